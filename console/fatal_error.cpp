@@ -1,0 +1,37 @@
+// Ending the program: orderly, by the break key, or with a fatal error report.
+#include "console/fatal_error.h"
+
+#include <cmath>
+#include <string>
+
+#include "console/break_request.h"
+#include "console/number_format.h"
+
+namespace console {
+
+void endProgram(Console& console, EndReason reason) {
+  console.screen.state.cursorVisible = false;
+  console.host.present(console.screen);
+  throw ProgramEnd{reason};
+}
+
+void reportFatalError(Console& console, int code, int programPosition) {
+  setColor(console, 7, 0);
+  endLine(console);
+  writeText(console, "Error" + formatNumber(code) + " at pgm-ctr:" + formatNumber(programPosition));
+  endProgram(console, EndReason::fatalError);
+}
+
+void honourBreakRequest(Console& console) {
+  if (!breakRequested.exchange(false)) return;
+  console.host.discardTypeAhead();
+  endProgram(console, EndReason::breakKey);
+}
+
+float toSingle(Console& console, long double value, int programPosition) {
+  const float single = static_cast<float>(value);
+  if (!std::isfinite(single)) reportFatalError(console, errorCode::overflow, programPosition);
+  return single;
+}
+
+}  // namespace console

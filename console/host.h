@@ -1,0 +1,33 @@
+// The seam between the Console and the outside world. The Console shows the host its screen after
+// every operation and asks it for keys; the terminal host and the scripted test host implement it.
+#pragma once
+
+#include <optional>
+
+#include "console/key.h"
+#include "console/screen.h"
+
+namespace console {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called when an operation has finished its visible effect.
+  virtual void present(const Screen& screen) = 0;
+
+  // Whether a key waits to be taken; never blocks.
+  virtual bool keyWaiting() = 0;
+
+  // Takes the next key if one waits; never blocks.
+  virtual std::optional<Key> takeKey() = 0;
+
+  // Blocks until a key waits or something from outside (the break key, a signal) needs the
+  // program's attention. May return with no key waiting; callers look again.
+  virtual void waitForKey() = 0;
+
+  // Throws away every key typed ahead.
+  virtual void discardTypeAhead() = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,13 @@
+// Start-up: the Console is ready with its starting colours; the title, then the menu.
+#include "flow/menu_entry.h"
+#include "flow/screens.h"
+
+namespace flow {
+
+void runProgram(console::Console& console) {
+  ProgramState state;
+  TitleScreen(console);
+  MainMenu(console, state, MenuEntry::fromStart);
+}
+
+}  // namespace flow
