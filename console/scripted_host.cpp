@@ -9,7 +9,7 @@
 namespace console {
 
 Script& Script::type(std::string_view text) {
-  for (char c : text) steps_.push_back({false, Key::character(static_cast<std::uint8_t>(c))});
+  for (char c : text) key(Key::character(static_cast<std::uint8_t>(c)));
   return *this;
 }
 
@@ -18,12 +18,17 @@ Script& Script::enter() { return key(Key::character(code::enter)); }
 Script& Script::line(std::string_view text) { return type(text).enter(); }
 
 Script& Script::key(Key k) {
-  steps_.push_back({false, k});
+  steps_.push_back({ScriptStep::Kind::key, k});
   return *this;
 }
 
 Script& Script::breakKey() {
-  steps_.push_back({true, {}});
+  steps_.push_back({ScriptStep::Kind::breakNow, {}});
+  return *this;
+}
+
+Script& Script::breakWhileWaiting() {
+  steps_.push_back({ScriptStep::Kind::breakWhileWaiting, {}});
   return *this;
 }
 
@@ -36,7 +41,9 @@ void ScriptedHost::present(const Screen& screen) {
   if (observer) observer(screen_);
 }
 
-bool ScriptedHost::keyWaiting() { return !script_.empty() && !script_.front().breakRequest; }
+bool ScriptedHost::keyWaiting() {
+  return !script_.empty() && script_.front().kind == ScriptStep::Kind::key;
+}
 
 std::optional<Key> ScriptedHost::takeKey() {
   if (!keyWaiting()) return std::nullopt;
@@ -49,7 +56,9 @@ std::optional<Key> ScriptedHost::takeKey() {
 void ScriptedHost::waitForKey() {
   if (keyWaiting()) return;
   if (!script_.empty()) {
-    pressPendingBreaks();
+    // The front is a break: the user presses it while the program waits.
+    script_.pop_front();
+    breakRequested = true;
     return;
   }
   throw ProgramEnd{EndReason::waiting};
@@ -62,11 +71,11 @@ void ScriptedHost::discardTypeAhead() {
 
 std::size_t ScriptedHost::keysLeft() const {
   return static_cast<std::size_t>(
-      std::count_if(script_.begin(), script_.end(), [](const ScriptStep& s) { return !s.breakRequest; }));
+      std::count_if(script_.begin(), script_.end(), [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::key; }));
 }
 
 void ScriptedHost::pressPendingBreaks() {
-  while (!script_.empty() && script_.front().breakRequest) {
+  while (!script_.empty() && script_.front().kind == ScriptStep::Kind::breakNow) {
     script_.pop_front();
     breakRequested = true;
   }

@@ -12,10 +12,12 @@
 
 namespace console {
 
-// One step of a script: a key, or the break key pressed at that point. A break request is pressed
-// as soon as the key before it has been taken (or when the program first waits, at the start).
+// One step of a script: a key, or the break key. A break is pressed as soon as the key before it
+// has been taken (or when the program first waits, at the start); a break "while waiting" is
+// pressed only once the program waits for a key, after it has drawn everything it draws before.
 struct ScriptStep {
-  bool breakRequest = false;
+  enum class Kind { key, breakNow, breakWhileWaiting };
+  Kind kind = Kind::key;
   Key key;
 };
 
@@ -26,6 +28,7 @@ class Script {
   Script& line(std::string_view text);  // the text, then Enter
   Script& key(Key key);
   Script& breakKey();
+  Script& breakWhileWaiting();
 
   const std::vector<ScriptStep>& steps() const { return steps_; }
 

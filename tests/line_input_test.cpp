@@ -214,6 +214,18 @@ TEST(BreakRequest, HonouredAtEachPoint) {
   }
 }
 
+TEST(BreakRequest, DuringAKeyWaitEndsTheProgramAtTheNextKey) {
+  const ScriptedRun run =
+      runScripted(Script().breakWhileWaiting().type("x").line("more"), [](Console& c) {
+        printText(c, "wait");
+        waitForAnyKey(c);
+        printText(c, "never");
+      });
+  EXPECT_EQ(run.end, EndReason::breakKey);
+  EXPECT_EQ(rowText(run.screen, 1), "wait");
+  EXPECT_EQ(run.keysLeft, 0u);
+}
+
 TEST(BreakRequest, PendingDuringAKeyWaitUntilAKeyArrives) {
   // endLine, clearScreen, setColor, moveCursor and a poll that finds no key leave it pending.
   const ScriptedRun run = runScripted(Script().breakKey(), [](Console& c) {
