@@ -1,8 +1,32 @@
 // The key decoder: turns the bytes a terminal sends into keys. A pure parser, fed bytes and told
 // the time, so that the lone-Esc timeout is exact and testable without a terminal.
+//
+// What comes out:
+//   32-126, and control codes      the character key with that code; Enter is 13, Ctrl+J 10, Tab 9
+//   127 or 8                       Backspace, the character key 8
+//   0 (Ctrl+@)                     scan 3, as on the PC
+//   128-255                        the character key with that code (never a CSI: 0x9B is text)
+//   an escape sequence             the key it stands for (key_table.cpp), as soon as its final
+//                                  byte arrives; an unknown one is swallowed whole, never echoed
+//   Esc + printable                that key's Alt code; Esc + blank gives Esc, then the blank
+//   Esc + Backspace/Enter/Tab      Alt+Backspace (14), Alt+Enter (28), Shift+Tab (15, the Linux
+//                                  console's Shift+Tab)
+//   Esc + other control or 128-255 Esc, then that byte as a key of its own
+//   Esc + Esc + '[' or 'O'         the sequence with Alt added (rxvt and macOS Alt+arrows);
+//                                  Esc + Esc + anything else gives Esc, then decodes the rest
+//   CSI 200~ ... CSI 201~          the pasted bytes as plain characters, no sequences decoded,
+//                                  at most pasteLimit of them
+//
+// When the bytes stop inside an incomplete sequence, it is resolved escTimeout after the last
+// byte: a lone Esc becomes Esc (27), `ESC [` Alt+[ (26), `ESC O` Alt+O (24), `ESC ]` Alt+] (27),
+// `ESC P` Alt+P (25); anything longer is dropped, and a paste whose end marker does not come ends.
+//
+// Inside a sequence: CAN or SUB drops it together with themselves; ESC drops it and starts a new
+// one; any other control byte, DEL or a byte 128-255 drops it and is then decoded as a key.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -19,7 +43,8 @@ class KeyDecoder {
   // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
   static constexpr std::chrono::milliseconds escTimeout{40};
 
-  // Feeds one byte that arrived at the given time. Completed keys queue up for next().
+  // Feeds one byte that arrived at the given time. Completed keys queue up for next(). A pending
+  // sequence whose deadline has passed by `now` is resolved first, so a late byte never joins it.
   void feed(std::uint8_t byte, Clock::time_point now);
 
   // When the bytes so far stop inside an incomplete sequence, the time at which it is given up
@@ -37,8 +62,57 @@ class KeyDecoder {
   void clear();
 
  private:
+  enum class State : std::uint8_t {
+    ground,
+    esc,            // ESC
+    escEsc,         // ESC ESC: an Esc, or Alt in front of a sequence
+    csi,            // ESC [, parameters and intermediates so far
+    linuxFunction,  // ESC [ [: the Linux console's F1-F5, one letter to come
+    ss3,            // ESC O, modifier digits so far
+    stringStart,    // ESC ] or ESC P: a report string, or Alt+] / Alt+P
+    string,         // inside a report string, up to BEL or ST
+    stringEsc,      // ESC inside a report string: ST if '\' follows
+    paste,          // between CSI 200~ and CSI 201~
+  };
+
+  // The most parameter bytes kept for one sequence; a longer one is swallowed to its final byte.
+  static constexpr std::size_t parameterLimit = 32;
+  // The most pasted characters delivered from one paste; the rest is dropped.
+  static constexpr std::size_t pasteLimit = 4096;
+
+  void process(std::uint8_t byte);
+  void ground(std::uint8_t byte);
+  void afterEsc(std::uint8_t byte);
+  void afterEscEsc(std::uint8_t byte);
+  void inCsi(std::uint8_t byte);
+  void inLinuxFunction(std::uint8_t byte);
+  void inSs3(std::uint8_t byte);
+  void atStringStart(std::uint8_t byte);
+  void inString(std::uint8_t byte);
+  void inStringEsc(std::uint8_t byte);
+  void inPaste(std::uint8_t byte);
+
+  void startSequence(State state, bool altPrefix);
+  // A byte that cannot continue the sequence: drops the sequence and acts on the byte.
+  void interrupt(std::uint8_t byte);
+  // Looks the complete sequence up and queues its key, if it stands for one.
+  void dispatch(bool ss3, char final);
+  void resolveAtDeadline();
+  void pasted(std::uint8_t byte);
+  void emit(Key key) { keys_.push_back(key); }
+
   std::deque<Key> keys_;
-  // The helper who writes the decoder adds its state here.
+  State state_ = State::ground;
+  Clock::time_point lastByte_{};
+  // The sequence being read.
+  std::string parameters_;
+  bool intermediate_ = false;  // an intermediate byte 0x20-0x2F came
+  bool malformed_ = false;     // too long, or bytes in an order no key uses
+  bool altPrefix_ = false;     // came after ESC ESC
+  char stringIntroducer_ = 0;  // ']' or 'P'
+  // The paste being read.
+  std::size_t pastedCount_ = 0;
+  std::size_t endMarkerMatched_ = 0;
 };
 
 }  // namespace console::terminal
