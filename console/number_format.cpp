@@ -23,19 +23,29 @@ struct Decimal {
   int exponent;
 };
 
-Decimal roundToSignificantDigits(long double magnitude) {
-  // "d.ddddddddddddddde+XXXX": one digit, a point, 15 digits, the exponent.
+Decimal roundToSignificantDigits(long double magnitude, int digits) {
+  // "d.ddddddddddddddde+XXXX": one digit, a point, the other digits, the exponent.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*Le", significantDigits - 1, magnitude);
+  std::snprintf(buffer, sizeof buffer, "%.*Le", digits - 1, magnitude);
   Decimal d;
   d.digits.push_back(buffer[0]);
-  d.digits.append(buffer + 2, significantDigits - 1);
-  d.exponent = std::atoi(buffer + 2 + significantDigits - 1 + 1);
+  d.digits.append(buffer + 2, static_cast<std::size_t>(digits - 1));
+  d.exponent = std::atoi(buffer + 2 + (digits - 1) + 1);
+  return d;
+}
+
+Decimal roundToSignificantDigits(long double magnitude) {
+  const Decimal d = roundToSignificantDigits(magnitude, significantDigits);
+  // The program prints nothing beyond 10^999 in either direction; where the working format
+  // reaches that far, the exponent takes four digits and the number one digit less, so that the
+  // text still fits its 24 characters.
+  if (std::abs(d.exponent) > 999) return roundToSignificantDigits(magnitude, significantDigits - 1);
   return d;
 }
 
 void dropTrailingZeros(std::string& fraction) {
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  while (!fraction.empty() && fraction.back() == '0')
+    fraction.pop_back();
 }
 
 std::string fixedNotation(const Decimal& d) {
@@ -71,9 +81,10 @@ std::string formatNumber(long double value) {
   const char sign = value < 0 ? '-' : ' ';
   if (value == 0) return " 0 ";
   const long double magnitude = std::fabs(value);
-  // The notation follows the magnitude before rounding. 10 x magnitude < 1 stands for
-  // magnitude < 0.1, which the format cannot hold exactly; the product's rounding error (one
-  // part in 10^19) lies within what the display rule allows at that bound. 10^16 is exact.
+  // The notation follows the magnitude before rounding. 0.1 has no exact working value, but
+  // 10 x magnitude < 1 decides magnitude < 0.1 exactly: the largest working value below 0.1 has
+  // ten times 1 - 2^-64, which the product holds, and the smallest above it has ten times
+  // 1 + 2^-66, which rounds to 1. 10^16 is exact.
   const bool scientific = magnitude * 10 < 1 || magnitude >= static_cast<long double>(1e16);
   const Decimal d = roundToSignificantDigits(magnitude);
   return sign + (scientific ? scientificNotation(d) : fixedNotation(d)) + ' ';

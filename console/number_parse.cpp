@@ -20,7 +20,8 @@ constexpr int maxExactPowerOfTen = 27;
 
 long double powerOfTen(int exponent) {
   long double power = 1;
-  for (int i = 0; i < exponent; ++i) power *= 10;
+  for (int i = 0; i < exponent; ++i)
+    power *= 10;
   return power;
 }
 

@@ -1,2 +1,201 @@
-// placeholder
+// The number rule of the value prompts: the decimal and radix forms with every limit, the value
+// in the working format, the float that is stored, and the error 6 report after an entry.
 #include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/number_parse.h"
+#include "tests/screen_dump.h"
+
+namespace {
+
+using console::parseNumber;
+using testing_support::rowColours;
+using testing_support::rowText;
+using testing_support::runScripted;
+using testing_support::ScriptedRun;
+
+struct ValueCase {
+  const char* entry;
+  long double value;  // the working-format value, exactly
+};
+
+void expectValues(const ValueCase* begin, const ValueCase* end) {
+  for (const ValueCase* k = begin; k != end; ++k) {
+    EXPECT_EQ(parseNumber(k->entry), k->value) << '"' << k->entry << '"';
+  }
+}
+
+TEST(ParseNumber, DecimalForm) {
+  const ValueCase cases[] = {
+      {"7,35", 7},
+      {"abc", 0},
+      {"", 0},
+      {"   ", 0},
+      {"-.5", -0.5L},
+      {"5E", 0},
+      {"5E+", 0},
+      {"5e-x", 0},
+      {"5 E3", 5},
+      {"- 5", 0},
+      {"+ 5", 0},
+      {"+7", 7},
+      {"+-7", 0},
+      {".", 0},
+      {"-.E1", 0},
+      {"5.", 5},
+      {"  -12.5xyz", -12.5L},
+      {"1.2.3", 1.2L},
+      {"12e2", 1200},
+      {"1E+2", 100},
+      {"1e5x", 100000},
+      {"1D2", 100},
+      {"2.5d+1", 25},
+      {"3D-0", 3},
+      {"1E000000000000000000002", 100},               // leading zeros of the exponent do not count
+      {"123456789012345678", 123456789012345678.0L},  // 18 digits: the most there can be
+      {"1234567890123456789", 0},                     // 19 digits
+      {"0000000000000000001", 0},                     // leading zeros count
+      {"1.234567890123456789", 0},
+      {"12345678.9012345678", 123456789012345678.0L / 1e10L},
+  };
+  expectValues(std::begin(cases), std::end(cases));
+}
+
+// The effective exponent (exponent minus fraction digits) may run from -306 to 306; while the
+// exponent digits are read, a value above 324 gives 0 at once. Beyond 10^27 the power of ten is
+// not exact, so a value there is checked to within a few units in its last place.
+TEST(ParseNumber, ExponentLimits) {
+  const ValueCase cases[] = {
+      {"1E306", 1e306L},
+      {"1E307", 0},
+      {"10E306", 1e307L},  // the effective exponent decides, not the value
+      {"1.5E307", 1.5e306L * 10},
+      {"0.1E307", 1e306L},
+      {"1E-306", 1e-306L},
+      {"1E-307", 0},
+      {"1.5E-305", 1.5e-305L},
+      {"1.5E-306", 0},
+      {"1000E-309", 0},  // 10^-306 in value, but the effective exponent is -309
+      {".000000000000000001E324", 1e306L},
+      {".000000000000000001E325", 0},
+      {"-.000000000000000001E-288", -1e-306L},
+      {"1E-325", 0},
+      {"1E99999999999999999999", 0},
+      {"1E-99999999999999999999", 0},
+  };
+  for (const ValueCase& k : cases) {
+    const long double value = parseNumber(k.entry);
+    if (k.value == 0) {
+      EXPECT_EQ(value, 0) << k.entry;
+    } else {
+      EXPECT_LT(std::fabs(value / k.value - 1), 1e-18L) << k.entry;
+    }
+  }
+}
+
+TEST(ParseNumber, RadixForm) {
+  const ValueCase cases[] = {
+      {"&H1F", 31},  // H: hexadecimal, in either case
+      {"&h1f", 31},
+      {"&HFFFF", -1},  // 16 bits read as two's complement
+      {"&H8000", -32768},
+      {"&H7FFF", 32767},
+      {"&H10000", 0},  // past 65535
+      {"&H0000FFFF", -1},
+      {"&HG", 0},  // no digit
+      {"&H", 0},
+      {"&", 0},
+      {"&-1", 0},
+      {"&18", 1},  // no letter: octal, and 8 is not an octal digit
+      {"&177777", -1},
+      {"&200000", 0},
+      {"&O17", 15},  // O and Q: octal
+      {"&o777", 511},
+      {"&Q17", 15},
+      {"&q8", 0},
+      {"&B101", 5},  // B: binary
+      {"&b1111111111111111", -1},
+      {"&B2", 0},
+      {"&B1012", 5},
+      {"  &H1F ", 31},
+  };
+  expectValues(std::begin(cases), std::end(cases));
+}
+
+// Within an effective exponent of -27..27 the value is the mantissa times an exact power of ten,
+// rounded once, so the stored float is the float nearest the typed decimal.
+TEST(ParseNumber, StoresTheFloatNearestTheTypedDecimal) {
+  struct FloatCase {
+    const char* entry;
+    const char* decimal;  // the same number for strtof
+  };
+  const FloatCase cases[] = {
+      {"  7.40  ", "7.4"},
+      {"7.4", "7.4"},
+      {"1e-1", "0.1"},
+      {"-.5", "-0.5"},
+      {"1d-2", "0.01"},
+      {"24.3", "24.3"},
+      {"11.7", "11.7"},
+      {".000000000000000001E-9", "1e-27"},
+      {"123456789E-27", "123456789e-27"},
+      {"999999999E18", "999999999e18"},
+      {"3.4E38", "3.4e38"},
+  };
+  for (const FloatCase& k : cases) {
+    const float stored = static_cast<float>(parseNumber(k.entry));
+    const float nearest = std::strtof(k.decimal, nullptr);
+    EXPECT_EQ(std::memcmp(&stored, &nearest, sizeof stored), 0) << '"' << k.entry << '"';
+  }
+  EXPECT_EQ(parseNumber("123456789012345678E-27"), 123456789012345678.0L / 1e27L);
+  EXPECT_EQ(parseNumber("123456789012345678E27"), 123456789012345678.0L * 1e27L);
+}
+
+// readNumber stores through toSingle: a value too large for a float ends the program with error
+// 6, reported below the entry after one empty row.
+TEST(ReadNumber, TooLargeForAFloatEndsWithError6) {
+  const char* const entries[] = {
+      "1E39", "-1E39", ".000000000000000001E324",
+      "340282356779733662E21",  // just past the largest float's rounding range
+  };
+  for (const char* entry : entries) {
+    const ScriptedRun run = runScripted(console::Script().line(entry), [](console::Console& c) {
+      console::setColor(c, 14, 1);
+      console::moveCursor(c, 10, 1);
+      console::readNumber(c, "HCO3- = ", false);
+    });
+    EXPECT_EQ(run.end, console::EndReason::fatalError) << entry;
+    EXPECT_EQ(rowText(run.screen, 10), std::string("HCO3- = ") + entry) << entry;
+    EXPECT_EQ(rowText(run.screen, 11), "") << entry;
+    EXPECT_EQ(rowText(run.screen, 12), "Error 6  at pgm-ctr: 21") << entry;
+    EXPECT_EQ(rowColours(run.screen, 12), "7/0*80") << entry;
+  }
+}
+
+TEST(ReadNumber, StoresWhatFitsAFloat) {
+  const struct {
+    const char* entry;
+    float stored;
+  } cases[] = {
+      {"340282356779733661E21", FLT_MAX},  // rounds down to the largest float
+      {".000000000000000001E325", 0},
+      {"1E307", 0},
+      {"1E-306", 0},  // too small for a float: quietly 0
+      {"&HFFFF", -1},
+  };
+  for (const auto& k : cases) {
+    float stored = -99;
+    const ScriptedRun run = runScripted(console::Script().line(k.entry), [&](console::Console& c) {
+      stored = console::readNumber(c, "pH = ", false);
+    });
+    EXPECT_EQ(run.end, console::EndReason::waiting) << k.entry;
+    EXPECT_EQ(stored, k.stored) << k.entry;
+  }
+}
+
+}  // namespace
