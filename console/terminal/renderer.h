@@ -1,0 +1,60 @@
+// The renderer: turns the Console's 25x80 screen into the bytes that bring a terminal from what it
+// shows to that screen. Pure: it remembers what the terminal shows (cells, cursor, attributes) in a
+// Display and sends only what changed, so that a key typed costs a byte or two and a scroll of the
+// grid a few bytes, not a redraw.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+
+namespace console::terminal {
+
+// The colours and blink that the terminal writes characters in.
+struct Look {
+  std::uint8_t foreground = 7;
+  std::uint8_t background = 0;
+  bool blink = false;
+
+  bool operator==(const Look&) const = default;
+};
+
+// What the terminal shows, as far as the renderer knows it. Unknown parts are sent again.
+struct Display {
+  // False at start, after a resize and after a resume: the next frame repaints everything.
+  bool known = false;
+  // A cell whose character is unknownCharacter is sent again whatever the screen holds.
+  std::array<std::array<Cell, columns>, rows> cells{};
+  // The screen's scroll count that the cells stand for.
+  std::uint64_t scrolls = 0;
+  // 0 when the cursor's place is not known.
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  std::optional<bool> cursorVisible;
+  std::optional<Look> look;
+  // Whether the rows that a scroll brings in are blank in the background in force (xterm, VTE,
+  // tmux and the Linux console erase in the current background); where not, they are repainted.
+  bool scrollFillsWithBackground = true;
+
+  static constexpr char unknownCharacter = '\0';
+};
+
+// The bytes that bring the terminal from what the display says it shows to the screen, in one
+// string for one write; the display is updated to match. Empty when nothing visible changed. When
+// the display is not known, the frame is a full repaint that also clears what lies outside the
+// grid.
+std::string renderFrame(Display& display, const Screen& screen);
+
+// In place of the grid, on a terminal smaller than 80x25: one line saying what ZANDIRO needs and
+// what the terminal has, cut to the terminal's width. The display becomes unknown, so that the
+// grid is repainted in full when the terminal is large enough again.
+std::string renderTooSmall(Display& display, int terminalColumns, int terminalRows);
+
+// The terminal as the program found it, apart from what the screen shows: attributes reset,
+// autowrap back on, the whole display as scroll region, and the cursor shown at the given place.
+std::string renderGiveBack(Display& display, int cursorRow, int cursorColumn);
+
+}  // namespace console::terminal

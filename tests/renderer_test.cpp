@@ -1,0 +1,463 @@
+// The renderer's bytes: exact sequences for small changes, the scroll region for a scroll, a full
+// repaint at start; and, through a small terminal emulator fed every frame of whole scripted runs,
+// that what a terminal shows is always the Console's screen.
+#include "console/terminal/renderer.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/scripted_host.h"
+#include "flow/screens.h"
+#include "tests/screen_dump.h"
+
+namespace console::terminal {
+namespace {
+
+// Enough of a VT terminal for what the renderer sends: printable text, BS, CR, LF, IND, CUP,
+// CUF, CUB, SGR, ED 2, DECSTBM, DECTCEM and DECAWM. Colours are PC numbers, -1 the default.
+class VirtualTerminal {
+ public:
+  struct VCell {
+    char character = ' ';
+    int foreground = -1;
+    int background = -1;
+    bool blink = false;
+  };
+
+  VirtualTerminal(int width, int height, bool erasesInBackground = true)
+      : width_(width),
+        height_(height),
+        bce_(erasesInBackground),
+        cells_(static_cast<std::size_t>(height),
+               std::vector<VCell>(static_cast<std::size_t>(width))),
+        bottom_(height) {}
+
+  void fill(char c) {
+    for (auto& row : cells_) {
+      for (VCell& cell : row)
+        cell = VCell{c, 3, 5, false};
+    }
+  }
+
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c == '\x1b') {
+        i = escape(bytes, i + 1);
+      } else if (c == '\b') {
+        column_ = std::max(1, column_ - 1);
+      } else if (c == '\r') {
+        column_ = 1;
+      } else if (c == '\n') {
+        lineFeed();
+      } else {
+        ASSERT_GE(c, 32) << "control byte " << int(c) << " sent";
+        ASSERT_LE(c, 126);
+        ASSERT_FALSE(autowrap_) << "text drawn with autowrap on";
+        at(row_, column_) = VCell{c, foreground_, background_, blink_};
+        if (column_ < width_) ++column_;
+      }
+    }
+  }
+
+  const VCell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  bool autowrap() const { return autowrap_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  VCell& at(int row, int column) { return cells_[row - 1][column - 1]; }
+
+  void lineFeed() {
+    if (row_ == bottom_) {
+      for (int r = top_; r < bottom_; ++r)
+        cells_[r - 1] = cells_[r];
+      for (VCell& cell : cells_[bottom_ - 1])
+        cell = blank();
+    } else if (row_ < height_) {
+      ++row_;
+    }
+  }
+
+  VCell blank() const { return VCell{' ', -1, bce_ ? background_ : -1, false}; }
+
+  // One sequence after ESC; returns the index of its last byte.
+  std::size_t escape(std::string_view b, std::size_t i) {
+    if (i < b.size() && b[i] == 'D') {
+      lineFeed();
+      return i;
+    }
+    EXPECT_LT(i, b.size());
+    EXPECT_EQ(b[i], '[') << "unknown escape";
+    ++i;
+    bool privateMode = false;
+    if (i < b.size() && b[i] == '?') {
+      privateMode = true;
+      ++i;
+    }
+    std::vector<int> p;
+    int value = 0;
+    bool any = false;
+    for (; i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';'); ++i) {
+      if (b[i] == ';') {
+        p.push_back(value);
+        value = 0;
+        any = false;
+      } else {
+        value = value * 10 + (b[i] - '0');
+        any = true;
+      }
+    }
+    if (any || !p.empty()) p.push_back(value);
+    const char final = b[i];
+    auto param = [&](std::size_t k, int fallback) {
+      return k < p.size() && p[k] != 0 ? p[k] : fallback;
+    };
+    if (privateMode) {
+      const bool set = final == 'h';
+      if (param(0, 0) == 25) cursorVisible_ = set;
+      if (param(0, 0) == 7) autowrap_ = set;
+      return i;
+    }
+    switch (final) {
+      case 'H':
+        row_ = std::min(param(0, 1), height_);
+        column_ = std::min(param(1, 1), width_);
+        break;
+      case 'C':
+        column_ = std::min(column_ + param(0, 1), width_);
+        break;
+      case 'D':
+        column_ = std::max(column_ - param(0, 1), 1);
+        break;
+      case 'J':
+        EXPECT_EQ(param(0, 0), 2);
+        for (auto& row : cells_) {
+          for (VCell& cell : row)
+            cell = blank();
+        }
+        break;
+      case 'r':
+        top_ = param(0, 1);
+        bottom_ = param(1, height_);
+        row_ = 1;
+        column_ = 1;
+        break;
+      case 'm':
+        sgr(p.empty() ? std::vector<int>{0} : p);
+        break;
+      default:
+        ADD_FAILURE() << "unexpected CSI " << final;
+    }
+    return i;
+  }
+
+  void sgr(const std::vector<int>& p) {
+    static constexpr int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int v : p) {
+      if (v == 0) {
+        foreground_ = -1;
+        background_ = -1;
+        blink_ = false;
+      } else if (v >= 30 && v <= 37) {
+        foreground_ = pc[v - 30];
+      } else if (v >= 90 && v <= 97) {
+        foreground_ = pc[v - 90] + 8;
+      } else if (v >= 40 && v <= 47) {
+        background_ = pc[v - 40];
+      } else if (v == 5) {
+        blink_ = true;
+      } else {
+        ADD_FAILURE() << "unexpected SGR " << v;
+      }
+    }
+  }
+
+  int width_;
+  int height_;
+  bool bce_;
+  std::vector<std::vector<VCell>> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  int top_ = 1;
+  int bottom_;
+  int foreground_ = -1;
+  int background_ = -1;
+  bool blink_ = false;
+  bool cursorVisible_ = true;
+  bool autowrap_ = true;
+};
+
+// Whether the terminal shows the screen as a user sees it: every cell's character, background
+// and blink, the foreground of every character that is not a blank, and the cursor.
+::testing::AssertionResult showsScreen(const VirtualTerminal& vt, const Screen& screen) {
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& want = screen.at(row, column);
+      const VirtualTerminal::VCell& got = vt.cell(row, column);
+      if (got.character != want.character || got.background != want.background ||
+          got.blink != want.blink || (want.character != ' ' && got.foreground != want.foreground)) {
+        return ::testing::AssertionFailure()
+               << "cell " << row << "," << column << " shows '" << got.character << "' "
+               << got.foreground << "/" << got.background << ", the screen has '" << want.character
+               << "' " << int(want.foreground) << "/" << int(want.background) << "\n"
+               << testing_support::screenText(screen);
+      }
+    }
+  }
+  if (vt.cursorVisible() != screen.state.cursorVisible) {
+    return ::testing::AssertionFailure() << "cursor visibility differs";
+  }
+  if (screen.state.cursorVisible &&
+      (vt.row() != screen.state.cursorRow || vt.column() != screen.state.cursorColumn)) {
+    return ::testing::AssertionFailure()
+           << "cursor at " << vt.row() << "," << vt.column() << ", the screen has it at "
+           << screen.state.cursorRow << "," << screen.state.cursorColumn;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void write(Screen& screen, int row, int column, std::string_view text) {
+  screen.state.cursorRow = row;
+  screen.state.cursorColumn = column;
+  for (char c : text)
+    detail::writeCharacter(screen, c);
+}
+
+// A screen already on the terminal: rows of text in light grey on black.
+struct Shown {
+  Screen screen;
+  Display display;
+
+  Shown() {
+    write(screen, 3, 1, "abcdef");
+    write(screen, 20, 1, "Your choice (D/A/Q)? ");
+    (void)renderFrame(display, screen);
+  }
+};
+
+TEST(Renderer, FullRepaintClearsAroundTheGridAndPaintsEveryCell) {
+  Shown s;
+  for (auto [width, height] : {std::pair{80, 25}, std::pair{100, 30}}) {
+    VirtualTerminal vt(width, height);
+    vt.fill('x');
+    Display display;
+    const std::string bytes = renderFrame(display, s.screen);
+    EXPECT_TRUE(bytes.starts_with("\x1b[0m\x1b[?25l\x1b[?7l\x1b[2J"));
+    vt.feed(bytes);
+    EXPECT_TRUE(showsScreen(vt, s.screen));
+    EXPECT_FALSE(vt.autowrap());
+    // Outside the grid: erased in the terminal's own colours.
+    if (width > columns) {
+      for (auto [row, column] :
+           {std::pair{1, width}, std::pair{height, 1}, std::pair{height, width}}) {
+        EXPECT_EQ(vt.cell(row, column).character, ' ');
+        EXPECT_EQ(vt.cell(row, column).background, -1);
+      }
+    }
+    // Nothing changed, nothing sent.
+    EXPECT_EQ(renderFrame(display, s.screen), "");
+  }
+}
+
+struct SmallChange {
+  const char* name;
+  std::function<void(Screen&)> change;
+  std::string_view bytes;
+};
+
+const SmallChange smallChanges[] = {
+    {"nothing visible: a blank's foreground", [](Screen& s) { s.at(10, 10).foreground = 14; }, ""},
+    {"one cell, same colours", [](Screen& s) { s.at(5, 10).character = 'Z'; }, "\x1b[5;10HZ"},
+    {"one cell in yellow",
+     [](Screen& s) {
+       s.at(5, 10) = Cell{'Z', 14, 0, false};
+     },
+     "\x1b[5;10H\x1b[0;93;40mZ"},
+    {"bright white on light grey, blinking",
+     [](Screen& s) {
+       s.at(1, 1) = Cell{'M', 15, 7, true};
+     },
+     "\x1b[1;1H\x1b[0;97;47;5mM"},
+    {"two changes with two unchanged cells between: those are rewritten",
+     [](Screen& s) {
+       s.at(3, 1).character = 'A';
+       s.at(3, 4).character = 'D';
+     },
+     "\x1b[3;1HAbcD"},
+    {"a blank background brought in by a colour",
+     [](Screen& s) {
+       for (int c = 22; c <= 24; ++c)
+         s.at(1, c) = Cell{' ', 0, 7, false};
+     },
+     "\x1b[1;22H\x1b[0;30;47m   "},
+    {"the cursor shown at a prompt",
+     [](Screen& s) {
+       s.state.cursorVisible = true;
+       s.state.cursorRow = 20;
+       s.state.cursorColumn = 22;
+     },
+     "\x1b[20;22H\x1b[?25h"},
+};
+
+TEST(Renderer, SmallChangesCostOnlyTheirBytes) {
+  for (const SmallChange& c : smallChanges) {
+    SCOPED_TRACE(c.name);
+    Shown s;
+    c.change(s.screen);
+    EXPECT_EQ(renderFrame(s.display, s.screen), c.bytes);
+  }
+}
+
+TEST(Renderer, TypingAndBackspaceAtTheCursor) {
+  Shown s;
+  s.screen.state.cursorVisible = true;
+  s.screen.state.cursorRow = 20;
+  s.screen.state.cursorColumn = 22;
+  (void)renderFrame(s.display, s.screen);
+
+  detail::writeCharacter(s.screen, '7');
+  EXPECT_EQ(renderFrame(s.display, s.screen), "7");
+  detail::writeCharacter(s.screen, '4');
+  EXPECT_EQ(renderFrame(s.display, s.screen), "4");
+  // Backspace: the cell blanked and the cursor back on it.
+  s.screen.state.cursorColumn = 23;
+  s.screen.at(20, 23).character = ' ';
+  EXPECT_EQ(renderFrame(s.display, s.screen), "\b \b");
+  // A jump elsewhere hides the cursor while it travels.
+  write(s.screen, 6, 1, "pH = ");
+  EXPECT_EQ(renderFrame(s.display, s.screen), "\x1b[?25l\x1b[6;1HpH = \x1b[?25h");
+}
+
+TEST(Renderer, ScrollUsesTheScrollRegionAndLeavesRowTwentyFive) {
+  for (bool bce : {true, false}) {
+    SCOPED_TRACE(bce ? "terminal erases in the background" : "terminal erases in default");
+    Screen screen;
+    for (int row = 1; row <= lastScrollingRow; ++row) {
+      write(screen, row, 1, "row " + std::to_string(row) + " of the scrolling area");
+    }
+    write(screen, 25, 1, "row 25 stays");
+    Display display;
+    display.scrollFillsWithBackground = bce;
+    VirtualTerminal vt(80, 25, bce);
+    vt.feed(renderFrame(display, screen));
+
+    screen.state.cursorRow = 24;
+    detail::lineEnd(screen);
+    write(screen, 24, 1, "new");
+    const std::string bytes = renderFrame(display, screen);
+    EXPECT_TRUE(bytes.starts_with("\x1b[1;24r\x1b[24;1H\033D\x1b[r")) << bytes;
+    // The 23 rows that moved are not sent again; where the terminal erases in the default
+    // colours the black row that came in is painted.
+    EXPECT_LT(bytes.size(), bce ? 40u : 130u) << bytes;
+    vt.feed(bytes);
+    EXPECT_TRUE(showsScreen(vt, screen));
+  }
+}
+
+TEST(Renderer, TooSmallShowsOneLineAndRepaintsInFullAfterwards) {
+  Shown s;
+  const std::string message = renderTooSmall(s.display, 60, 20);
+  VirtualTerminal small(60, 20);
+  small.feed(message);
+  std::string row1;
+  for (int c = 1; c <= 60; ++c)
+    row1 += small.cell(1, c).character;
+  EXPECT_EQ(row1, "ZANDIRO needs 80 columns by 25 rows; this terminal has 60 by");
+  EXPECT_FALSE(small.cursorVisible());
+
+  VirtualTerminal vt(80, 25);
+  vt.fill('x');
+  vt.feed(renderFrame(s.display, s.screen));
+  EXPECT_TRUE(showsScreen(vt, s.screen));
+}
+
+TEST(Renderer, GiveBackResetsTheTerminalAndKeepsTheScreen) {
+  Shown s;
+  VirtualTerminal vt(80, 25);
+  Display fresh;
+  vt.feed(renderFrame(fresh, s.screen));
+  vt.feed(renderGiveBack(s.display, 20, 22));
+  EXPECT_TRUE(vt.autowrap());
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.row(), 20);
+  EXPECT_EQ(vt.column(), 22);
+  EXPECT_EQ(vt.cell(20, 1).character, 'Y');
+  EXPECT_FALSE(s.display.known);
+}
+
+// Every frame of whole runs of the program, on terminals of several kinds, shows the screen.
+TEST(Renderer, EveryFrameOfWholeRunsShowsTheScreen) {
+  const Script session = Script()
+                             .enter()
+                             .line("A")
+                             .line("40")
+                             .line("7.4")
+                             .line("140")
+                             .line("104")
+                             .line("24")
+                             .line("N")
+                             .line("1E-3")
+                             .line("7.25")
+                             .line("&HFF")
+                             .line("-5")
+                             .line("12345678")
+                             .line("N")
+                             .line("60")
+                             .line("7.2")
+                             .line("135")
+                             .line("100")
+                             .line("15")
+                             .line("Y")
+                             .enter()
+                             .line("D")
+                             .line("MA")
+                             .enter()
+                             .line("x")
+                             .line("A");
+  struct Kind {
+    int width, height;
+    bool bce;
+  };
+  for (const Kind kind : {Kind{80, 25, true}, Kind{100, 30, true}, Kind{80, 25, false}}) {
+    SCOPED_TRACE(std::to_string(kind.width) + "x" + std::to_string(kind.height) +
+                 (kind.bce ? "" : " without background erase"));
+    breakRequested = false;
+    ScriptedHost host(session);
+    VirtualTerminal vt(kind.width, kind.height, kind.bce);
+    Display display;
+    display.scrollFillsWithBackground = kind.bce;
+    std::size_t frames = 0;
+    std::uint64_t scrolls = 0;
+    std::size_t framesScrolled = 0;
+    host.observer = [&](const Screen& screen) {
+      const std::string bytes = renderFrame(display, screen);
+      if (bytes.find("\x1b[1;24r") != std::string::npos) ++framesScrolled;
+      vt.feed(bytes);
+      ASSERT_TRUE(showsScreen(vt, screen)) << "frame " << frames;
+      ++frames;
+      scrolls = screen.scrolls;
+    };
+    Console console(host);
+    try {
+      flow::runProgram(console);
+    } catch (const ProgramEnd&) {
+    }
+    EXPECT_GT(frames, 100u);
+    EXPECT_GT(scrolls, 0u);
+    // Where the terminal erases in the background, the scrolls are repeated, not redrawn.
+    if (kind.bce) {
+      EXPECT_GT(framesScrolled, 0u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace console::terminal
