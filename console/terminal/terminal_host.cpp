@@ -1,0 +1,233 @@
+// The terminal host's main flow: frames out, keys in, and the signals acted on between them.
+#include "console/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <system_error>
+
+#include "console/break_request.h"
+#include "console/program_end.h"
+
+namespace console::terminal {
+namespace {
+
+[[noreturn]] void terminalGone() {
+  throw ProgramEnd{EndReason::terminalGone};
+}
+
+bool hangUp(short revents) {
+  return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Milliseconds from now to the decoder's deadline, rounded up so that the wait never ends early;
+// -1 (wait for ever) when there is none.
+int timeoutUntil(const std::optional<Clock::time_point>& deadline) {
+  if (!deadline) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(int input, int output)
+    : input_(input), output_(output), rawMode_(input) {
+  rawMode_.enter();
+  SignalBridge::armEmergencyRestore(input_, rawMode_.original());
+  readSize();
+}
+
+TerminalHost::~TerminalHost() {
+  finish();
+}
+
+void TerminalHost::present(const Screen& screen) {
+  serviceSignals();
+  shown_ = screen;
+  if (tooSmall_) return;
+  const std::string frame = renderFrame(display_, screen);
+  if (!frame.empty()) send(frame);
+}
+
+bool TerminalHost::keyWaiting() {
+  serviceSignals();
+  if (decoder_.hasKey()) return true;
+  // Input is read only while no decoded key waits, so that a flood of typing stays in the
+  // terminal's buffer instead of piling up here.
+  if (inputWithin(0)) readInput();
+  decoder_.expire(Clock::now());
+  return decoder_.hasKey();
+}
+
+std::optional<Key> TerminalHost::takeKey() {
+  if (!decoder_.hasKey()) keyWaiting();
+  return decoder_.next();
+}
+
+void TerminalHost::waitForKey() {
+  if (!breakRequested.load()) {
+    breakReported_ = false;
+  } else if (!breakReported_) {
+    breakReported_ = true;
+    return;
+  }
+  for (;;) {
+    if (serviceSignals()) {
+      breakReported_ = true;
+      return;
+    }
+    if (decoder_.hasKey()) return;
+
+    pollfd fds[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, timeoutUntil(decoder_.deadline()));
+    if (ready < 0) {
+      if (errno == EINTR) continue;  // the signal's byte is in the pipe; looked at above
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    if (ready == 0) {
+      decoder_.expire(Clock::now());
+      continue;
+    }
+    // Input before a hang-up is still read; the read then sees the end.
+    if ((fds[0].revents & POLLIN) != 0) {
+      readInput();
+    } else if (hangUp(fds[0].revents)) {
+      terminalGone();
+    }
+  }
+}
+
+void TerminalHost::discardTypeAhead() {
+  tcflush(input_, TCIFLUSH);
+  decoder_.clear();
+}
+
+void TerminalHost::finish() noexcept {
+  if (finished_) return;
+  finished_ = true;
+  giveBack();
+}
+
+bool TerminalHost::serviceSignals() {
+  if (!signals_.pending()) return false;
+  const PendingSignals p = signals_.take();
+  if (p.end != 0) {
+    finish();
+    signals_.endBy(p.end);
+  }
+  if (p.suspend) {
+    suspend();
+  } else if (p.resume) {
+    // Continued without a Ctrl+Z first (a SIGSTOP from outside): the shell may have had the
+    // terminal meanwhile.
+    resume();
+  } else if (p.resize) {
+    readSize();
+    redraw();
+  }
+  return p.interrupt;
+}
+
+void TerminalHost::suspend() {
+  giveBack();
+  signals_.stopForSuspend();
+  // Continued: the SIGCONT that woke the program is answered here.
+  signals_.take();
+  resume();
+}
+
+void TerminalHost::resume() {
+  rawMode_.enter();
+  SignalBridge::armEmergencyRestore(input_, rawMode_.original());
+  readSize();
+  redraw();
+}
+
+void TerminalHost::giveBack() noexcept {
+  if (rawMode_.active()) {
+    int row = 1;
+    int column = 1;
+    if (tooSmall_) {
+      row = 2;  // below the message
+    } else if (shown_) {
+      row = shown_->state.cursorRow;
+      column = shown_->state.cursorColumn;
+    }
+    sendQuietly(renderGiveBack(display_, row, column));
+  }
+  rawMode_.restore();
+  SignalBridge::disarmEmergencyRestore();
+}
+
+void TerminalHost::readSize() {
+  winsize size{};
+  if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    terminalColumns_ = size.ws_col;
+    terminalRows_ = size.ws_row;
+  } else {
+    // A terminal that does not tell its size is taken to be large enough.
+    terminalColumns_ = columns;
+    terminalRows_ = rows;
+  }
+  tooSmall_ = terminalColumns_ < columns || terminalRows_ < rows;
+}
+
+void TerminalHost::redraw() {
+  if (tooSmall_) {
+    send(renderTooSmall(display_, terminalColumns_, terminalRows_));
+    return;
+  }
+  display_.known = false;
+  if (shown_) send(renderFrame(display_, *shown_));
+}
+
+void TerminalHost::readInput() {
+  std::uint8_t buffer[4096];
+  const ssize_t n = read(input_, buffer, sizeof buffer);
+  if (n > 0) {
+    const Clock::time_point now = Clock::now();
+    for (ssize_t i = 0; i < n; ++i)
+      decoder_.feed(buffer[i], now);
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // 0: the end of input; EIO: the terminal has hung up.
+  terminalGone();
+}
+
+bool TerminalHost::inputWithin(int timeout) {
+  pollfd fd{input_, POLLIN, 0};
+  const int ready = poll(&fd, 1, timeout);
+  if (ready <= 0) return false;
+  if ((fd.revents & POLLIN) != 0) return true;
+  if (hangUp(fd.revents)) terminalGone();
+  return false;
+}
+
+void TerminalHost::send(std::string_view bytes) {
+  if (!sendQuietly(bytes)) terminalGone();
+}
+
+bool TerminalHost::sendQuietly(std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t n = write(output_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // Someone else made the terminal non-blocking; wait until it takes more.
+      pollfd fd{output_, POLLOUT, 0};
+      if (poll(&fd, 1, -1) < 0 && errno != EINTR) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,73 @@
+// The terminal host: the Console on a real xterm-compatible terminal. It takes the terminal over
+// (raw mode, signal handlers), shows each screen as a diff in one write, decodes the keys, waits
+// for them in poll() without using any CPU, follows resizes, suspends and resumes, and gives the
+// terminal back exactly as it found it, with the last screen left standing.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "console/host.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/raw_mode.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/signal_bridge.h"
+
+namespace console::terminal {
+
+class TerminalHost : public Host {
+ public:
+  // Takes the terminal: keys are read from input, the screen is written to output; both must be
+  // the terminal. Nothing is drawn before the first screen is presented.
+  TerminalHost(int input, int output);
+  // Gives the terminal back if finish() has not.
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  void present(const Screen& screen) override;
+  bool keyWaiting() override;
+  std::optional<Key> takeKey() override;
+  void waitForKey() override;
+  void discardTypeAhead() override;
+
+  // Gives the terminal back: attributes reset, autowrap on, the cursor shown at the Console's
+  // cursor, the screen's contents left as they are, the settings as found. Idempotent; a terminal
+  // that has gone away is no error here.
+  void finish() noexcept;
+
+ private:
+  // Acts on the signals that have arrived; true when one was the break key.
+  bool serviceSignals();
+  void suspend();
+  void resume();
+  void giveBack() noexcept;
+  void readSize();
+  void redraw();
+  // Reads what the terminal has sent and feeds it to the decoder; the end of input or an error
+  // on it ends the run.
+  void readInput();
+  // Whether the terminal has input waiting, within the timeout in milliseconds (0: just look).
+  bool inputWithin(int timeout);
+  // The whole string, in as many write() calls as it takes; the run ends when the terminal is
+  // gone. The quiet form reports failure instead.
+  void send(std::string_view bytes);
+  bool sendQuietly(std::string_view bytes) noexcept;
+
+  int input_;
+  int output_;
+  SignalBridge signals_;
+  RawMode rawMode_;
+  KeyDecoder decoder_;
+  Display display_;
+  std::optional<Screen> shown_;
+  int terminalColumns_ = columns;
+  int terminalRows_ = rows;
+  bool tooSmall_ = false;
+  // Whether waitForKey has already returned once for the break request now pending, so that a
+  // wait that cannot honour it (a key poll with no key) blocks instead of spinning.
+  bool breakReported_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace console::terminal
