@@ -1,0 +1,78 @@
+// The real program in tmux shows the title, the menu and the value entry as the Console draws
+// them: every row's text, the colours of its characters and its backgrounds, and the cursor, the
+// same as the scripted run of the same keys, plus the colours a user is meant to see.
+#include <gtest/gtest.h>
+
+#include "console/scripted_host.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/screen_dump.h"
+
+namespace e2e {
+namespace {
+
+PaneScreen paneOf(const console::Screen& screen) {
+  PaneScreen pane;
+  for (const auto& row : screen.cells) {
+    std::vector<PaneCell>& cells = pane.rows.emplace_back();
+    for (const console::Cell& c : row) {
+      cells.push_back(PaneCell{c.character, Colour{c.foreground, c.background, c.blink}});
+    }
+  }
+  return pane;
+}
+
+// Every row as the scripted run of the same keys leaves it.
+void expectSameAsScripted(const PaneScreen& pane, const console::Script& keys) {
+  const testing_support::ScriptedRun run = testing_support::runWholeProgram(keys);
+  ASSERT_EQ(run.end, console::EndReason::waiting);
+  const PaneScreen model = paneOf(run.screen);
+  for (int row = 1; row <= console::rows; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    EXPECT_EQ(pane.rowText(row), model.rowText(row));
+    EXPECT_EQ(pane.textColours(row), model.textColours(row));
+    EXPECT_EQ(pane.backgrounds(row), model.backgrounds(row));
+  }
+}
+
+TEST(ProgramScreens, TitleMenuAndValueEntryInTheirColours) {
+  TmuxSession tmux;
+
+  ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE")) << tmux.capture().dump();
+  const PaneScreen title = tmux.capture();
+  EXPECT_EQ(title.rowText(1), "                             ZANDIRO 1.0");
+  EXPECT_EQ(title.rowText(22), "                        PRESS <ENTER> TO CONTINUE");
+  for (int row : {1, 3, 5, 7, 8, 22})
+    EXPECT_EQ(title.textColours(row), "14/0") << row;
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(title.backgrounds(row), "0*80") << row;
+  EXPECT_FALSE(tmux.cursor().visible);
+  expectSameAsScripted(title, console::Script());
+
+  tmux.press("Enter");
+  ASSERT_TRUE(tmux.waitForCursor({20, 22, true})) << tmux.capture().dump();
+  const PaneScreen menu = tmux.capture();
+  EXPECT_EQ(menu.rowText(1), "                     ZANDIRO 1.0");
+  EXPECT_EQ(menu.textColours(1), "0/7");  // black on light grey
+  EXPECT_EQ(menu.backgrounds(1), "0*21 7*11 0*48");
+  EXPECT_EQ(menu.textColours(3), "14/0");  // the introduction in yellow
+  EXPECT_EQ(menu.textColours(4), "14/0");
+  for (int row : {9, 11, 12, 13})
+    EXPECT_EQ(menu.textColours(row), "15/0") << row;
+  EXPECT_EQ(menu.rowText(20), "Your choice (D/A/Q)?");
+  EXPECT_EQ(menu.textColours(20), "11/0");  // the prompt in light cyan
+  expectSameAsScripted(menu, console::Script().enter());
+
+  tmux.type("A");
+  tmux.press("Enter");
+  ASSERT_TRUE(tmux.waitForCursor({6, 8, true})) << tmux.capture().dump();
+  const PaneScreen entry = tmux.capture();
+  EXPECT_EQ(entry.rowText(1), "ZANDIRO 1.0 - ACID-BASE CALCULATIONS AND DIAGNOSIS");
+  EXPECT_EQ(entry.textColours(1), "11/0");  // the heading in the prompt's light cyan
+  EXPECT_EQ(entry.rowText(4), "Enter requested information:");
+  EXPECT_EQ(entry.rowText(6), "pCO2 =");
+  EXPECT_EQ(entry.textColours(6), "15/0");
+  expectSameAsScripted(entry, console::Script().enter().line("A"));
+}
+
+}  // namespace
+}  // namespace e2e

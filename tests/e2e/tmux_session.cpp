@@ -1,0 +1,402 @@
+// The tmux driver: every tmux command is run as a child process with its output collected; the
+// pane is polled with a short pause between looks (the test waits, never the program).
+#include "tests/e2e/tmux_session.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+#ifndef ZANDIRO_BINARY
+#error "ZANDIRO_BINARY must name the zandiro executable under test"
+#endif
+
+namespace e2e {
+namespace {
+
+constexpr auto pollInterval = 20ms;
+
+// ANSI colour order (black red green yellow blue magenta cyan white) to PC colour numbers.
+constexpr int pcFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string shellQuoted(std::string_view text) {
+  std::string q = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+// The environment for tmux, without what would tie it to a tmux the tests themselves run in.
+std::vector<std::string> childEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    if (entry.starts_with("TMUX=") || entry.starts_with("TMUX_PANE=")) continue;
+    env.emplace_back(entry);
+  }
+  return env;
+}
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result run(const std::vector<std::string>& arguments) {
+  // Close-on-exec, so that the tmux server that a command forks keeps no end of the pipe open
+  // (the read below would then wait for it); dup2 onto the child's output clears the flag there.
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+  std::vector<char*> argv;
+  for (const std::string& a : arguments)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> env = childEnvironment();
+  std::vector<char*> envp;
+  for (std::string& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    throw std::runtime_error(arguments[0] + " could not be started: " + std::strerror(spawned));
+  }
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      output.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // A shell reports "command not found" as 127; posix_spawnp may leave that to the child.
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return {code, output};
+}
+
+std::string uniqueServerName() {
+  static std::atomic<int> counter{0};
+  return "zandiro-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+// The script that the pane runs. The shell keeps its own handlers for Ctrl+C and Ctrl+Z, so
+// that the program alone acts on them (a handled signal goes back to its default across exec,
+// an ignored one would stay ignored), then records the settings and the status and keeps the
+// pane, with the screen the program left, open until the server ends.
+std::string paneScript(const std::string& directory) {
+  return "trap : INT TSTP; cd " + shellQuoted(directory) + " || exit; stty -g > before; " +
+         shellQuoted(ZANDIRO_BINARY) +
+         "; s=$?; stty -g > after; echo $s > status.new; mv status.new status; exec sleep 600";
+}
+
+void applySgr(Colour& c, const std::vector<int>& params) {
+  if (params.empty()) {
+    c = Colour{};
+    return;
+  }
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const int p = params[i];
+    if (p == 0) {
+      c = Colour{};
+    } else if (p >= 30 && p <= 37) {
+      c.foreground = pcFromAnsi[p - 30];
+    } else if (p >= 90 && p <= 97) {
+      c.foreground = pcFromAnsi[p - 90] + 8;
+    } else if (p == 39) {
+      c.foreground = -1;
+    } else if (p >= 40 && p <= 47) {
+      c.background = pcFromAnsi[p - 40];
+    } else if (p >= 100 && p <= 107) {
+      c.background = pcFromAnsi[p - 100] + 8;
+    } else if (p == 49) {
+      c.background = -1;
+    } else if (p == 5) {
+      c.blink = true;
+    } else if (p == 25) {
+      c.blink = false;
+    } else if (p == 38 || p == 48) {
+      // 256-colour and direct-colour forms are not this program's; skip their arguments.
+      if (i + 1 < params.size()) i += params[i + 1] == 5 ? 2 : 4;
+    }
+  }
+}
+
+std::string colourName(int colour) {
+  return colour < 0 ? "d" : std::to_string(colour);
+}
+
+}  // namespace
+
+PaneScreen parseCapture(std::string_view capture, int width, int height) {
+  PaneScreen screen;
+  screen.rows.assign(static_cast<std::size_t>(height),
+                     std::vector<PaneCell>(static_cast<std::size_t>(width)));
+  Colour colour;  // capture-pane carries the attributes on from one line to the next
+  std::size_t row = 0;
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < capture.size() && row < screen.rows.size(); ++i) {
+    const char c = capture[i];
+    if (c == '\n') {
+      ++row;
+      column = 0;
+    } else if (c == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
+      std::size_t j = i + 2;
+      std::vector<int> params;
+      int value = 0;
+      bool any = false;
+      while (j < capture.size() &&
+             ((capture[j] >= '0' && capture[j] <= '9') || capture[j] == ';')) {
+        if (capture[j] == ';') {
+          params.push_back(value);
+          value = 0;
+          any = false;
+        } else {
+          value = value * 10 + (capture[j] - '0');
+          any = true;
+        }
+        ++j;
+      }
+      if (any || !params.empty()) params.push_back(value);
+      if (j < capture.size() && capture[j] == 'm') applySgr(colour, params);
+      i = j;
+    } else if (column < screen.rows[row].size()) {
+      screen.rows[row][column++] = PaneCell{c, colour};
+    }
+  }
+  return screen;
+}
+
+std::string PaneScreen::rowText(int row) const {
+  std::string text;
+  for (const PaneCell& cell : rows.at(static_cast<std::size_t>(row - 1)))
+    text += cell.character;
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string PaneScreen::textColours(int row) const {
+  std::string runs;
+  std::optional<Colour> last;
+  for (const PaneCell& cell : rows.at(static_cast<std::size_t>(row - 1))) {
+    if (cell.character == ' ') continue;
+    Colour c = cell.colour;
+    if (last && *last == c) continue;
+    last = c;
+    if (!runs.empty()) runs += ' ';
+    runs += colourName(c.foreground) + "/" + colourName(c.background) + (c.blink ? "b" : "");
+  }
+  return runs;
+}
+
+std::string PaneScreen::backgrounds(int row) const {
+  std::string runs;
+  const auto& cells = rows.at(static_cast<std::size_t>(row - 1));
+  for (std::size_t i = 0; i < cells.size();) {
+    std::size_t j = i;
+    while (j < cells.size() && cells[j].colour.background == cells[i].colour.background)
+      ++j;
+    if (!runs.empty()) runs += ' ';
+    runs += colourName(cells[i].colour.background) + "*" + std::to_string(j - i);
+    i = j;
+  }
+  return runs;
+}
+
+std::string PaneScreen::dump() const {
+  std::ostringstream out;
+  for (std::size_t r = 1; r <= rows.size(); ++r) {
+    out << (r < 10 ? " " : "") << r << "|" << rowText(static_cast<int>(r)) << "\n";
+  }
+  return out.str();
+}
+
+TmuxSession::TmuxSession(int width, int height)
+    : server_(uniqueServerName()), width_(width), height_(height) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zandiro-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  directory_ = pattern;
+
+  // The pane starts with a placeholder and is respawned with the script once the status line is
+  // off, so that the program starts at exactly the size asked for.
+  const std::string w = std::to_string(width);
+  const std::string h = std::to_string(height);
+  tmux({"new-session", "-d", "-s", "e2e", "-x", w, "-y", h, "exec sleep 600", ";", "set", "-g",
+        "status", "off", ";", "resize-window", "-t", "e2e", "-x", w, "-y", h, ";", "respawn-pane",
+        "-k", "-t", "e2e", paneScript(directory_), ";",
+        // Should a test die before its destructor runs, its server still ends within two minutes.
+        "run-shell", "-b", "sleep 120; tmux -L " + server_ + " kill-server"});
+}
+
+TmuxSession::~TmuxSession() {
+  try {
+    run({"tmux", "-L", server_, "kill-server"});
+  } catch (...) {
+    // The server may have ended with its last pane.
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {"tmux", "-L", server_, "-f", "/dev/null"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  const Result r = run(all);
+  if (r.status != 0) {
+    throw std::runtime_error("tmux " + arguments.front() + " failed (status " +
+                             std::to_string(r.status) + "): " + r.output);
+  }
+  return r.output;
+}
+
+void TmuxSession::type(std::string_view text) {
+  tmux({"send-keys", "-t", "e2e", "-l", std::string(text)});
+}
+
+void TmuxSession::press(std::string_view key) {
+  tmux({"send-keys", "-t", "e2e", std::string(key)});
+}
+
+PaneScreen TmuxSession::capture() {
+  return parseCapture(tmux({"capture-pane", "-p", "-e", "-N", "-t", "e2e"}), width_, height_);
+}
+
+PaneCursor TmuxSession::cursor() {
+  std::istringstream in(
+      tmux({"display", "-p", "-t", "e2e", "#{cursor_x} #{cursor_y} #{cursor_flag}"}));
+  int x = 0;
+  int y = 0;
+  int flag = 0;
+  in >> x >> y >> flag;
+  return PaneCursor{y + 1, x + 1, flag != 0};
+}
+
+bool TmuxSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const PaneScreen s = capture();
+    for (int r = 1; r <= height_; ++r) {
+      if (s.rowText(r).find(text) != std::string::npos) return true;
+    }
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(pollInterval);
+  }
+}
+
+bool TmuxSession::waitForCursor(const PaneCursor& expected, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (cursor() == expected) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(pollInterval);
+  }
+}
+
+bool TmuxSession::waitForRow(int row, std::string_view text, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (capture().rowText(row) == text) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(pollInterval);
+  }
+}
+
+std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::string status = readFile("status");
+    if (!status.empty()) return std::stoi(status);
+    if (std::chrono::steady_clock::now() > end) return std::nullopt;
+    std::this_thread::sleep_for(pollInterval);
+  }
+}
+
+std::string TmuxSession::settingsBefore() {
+  return readFile("before");
+}
+
+std::string TmuxSession::settingsAfter() {
+  return readFile("after");
+}
+
+int TmuxSession::programPid() {
+  const int shell = std::stoi(tmux({"display", "-p", "-t", "e2e", "#{pane_pid}"}));
+  // The program is the shell's child named zandiro.
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t open = stat.find('(');
+    const std::size_t close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    if (stat.substr(open + 1, close - open - 1) != "zandiro") continue;
+    std::istringstream rest(stat.substr(close + 1));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    if (parent == shell && state != 'Z') return std::stoi(name);
+  }
+  return 0;
+}
+
+void TmuxSession::killPane() {
+  tmux({"kill-pane", "-t", "e2e"});
+}
+
+void TmuxSession::resize(int width, int height) {
+  tmux({"resize-window", "-t", "e2e", "-x", std::to_string(width), "-y", std::to_string(height)});
+  width_ = width;
+  height_ = height;
+}
+
+std::string TmuxSession::readFile(const std::string& name) const {
+  std::ifstream in(std::filesystem::path(directory_) / name);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
+  return text;
+}
+
+bool processAlive(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  if (!in) return false;
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+}  // namespace e2e

@@ -1,0 +1,113 @@
+// End-to-end test support: the real zandiro in a pane of a private tmux server at 80x25, driven
+// with send-keys and read back with capture-pane (text and colours) and the pane's cursor. The
+// pane runs the program through a small shell script that records the terminal's settings before
+// and after it (stty -g) and its exit status, and then keeps the pane open so that the screen
+// the program left can be read.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// PC colour numbers (foreground 0-15, background 0-7); -1 is the terminal's default colour.
+struct Colour {
+  int foreground = -1;
+  int background = -1;
+  bool blink = false;
+  bool operator==(const Colour&) const = default;
+};
+
+struct PaneCell {
+  char character = ' ';
+  Colour colour;
+};
+
+// What capture-pane -e shows: rows 1 to 25 of 80 cells each.
+struct PaneScreen {
+  std::vector<std::vector<PaneCell>> rows;
+
+  // The row's text, trailing blanks removed.
+  std::string rowText(int row) const;
+  // The colours of the row's characters other than blanks, one "fg/bg" for each run of the
+  // same colour ("0/7 14/0"); a blank shows no foreground, so blanks are left out here.
+  std::string textColours(int row) const;
+  // The backgrounds of all the row's cells as runs "bg*count" ("0*21 7*11 0*48"); "d" for the
+  // terminal's default.
+  std::string backgrounds(int row) const;
+  // All rows, numbered, for failure messages.
+  std::string dump() const;
+};
+
+// Parses the output of capture-pane -p -e -N into cells; the SGR codes that tmux writes are
+// translated back into PC colour numbers.
+PaneScreen parseCapture(std::string_view capture, int width, int height);
+
+struct PaneCursor {
+  int row;  // 1-based
+  int column;
+  bool visible;
+  bool operator==(const PaneCursor&) const = default;
+};
+
+class TmuxSession {
+ public:
+  // Starts a private server (tmux -L <unique name> -f /dev/null) with one pane of the given size
+  // running zandiro, in a fresh working directory. Throws std::runtime_error when tmux is
+  // missing or does not start.
+  explicit TmuxSession(int width = 80, int height = 25);
+  // Ends the server and everything in its pane, and removes the working directory.
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Text typed as it is (send-keys -l).
+  void type(std::string_view text);
+  // Named keys, as tmux names them: "Enter", "Escape", "C-c", "F1", "BSpace".
+  void press(std::string_view key);
+
+  PaneScreen capture();
+  PaneCursor cursor();
+
+  // Polls the pane until a row shows the text (anywhere in it) or the timeout passes.
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  // Polls until the cursor stands there, shown or hidden as given (a prompt and the cursor
+  // shown after it are two frames).
+  bool waitForCursor(const PaneCursor& expected, std::chrono::milliseconds timeout = 5s);
+  // Polls until the given row reads exactly the text (trailing blanks aside).
+  bool waitForRow(int row, std::string_view text, std::chrono::milliseconds timeout = 5s);
+
+  // The program's exit status once it has ended and the shell has recorded the settings after
+  // it; none when it has not ended within the timeout.
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
+  // The terminal's settings (stty -g) before the program started and after it ended.
+  std::string settingsBefore();
+  std::string settingsAfter();
+
+  // The program's process id; 0 when it is not (or no longer) running.
+  int programPid();
+  // Kills the pane: tmux closes its terminal, as when a terminal window is closed.
+  void killPane();
+  void resize(int width, int height);
+
+ private:
+  // Runs tmux with this session's server; the output of the command, or a runtime_error when it
+  // fails.
+  std::string tmux(const std::vector<std::string>& arguments);
+  std::string readFile(const std::string& name) const;
+
+  std::string server_;
+  std::string directory_;
+  int width_;
+  int height_;
+};
+
+// Process ids are reused; this tells whether one still names a live (not a zombie) process.
+bool processAlive(int pid);
+
+}  // namespace e2e
