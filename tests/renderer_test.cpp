@@ -364,14 +364,25 @@ TEST(Renderer, ScrollUsesTheScrollRegionAndLeavesRowTwentyFive) {
 
 TEST(Renderer, TooSmallShowsOneLineAndRepaintsInFullAfterwards) {
   Shown s;
-  const std::string message = renderTooSmall(s.display, 60, 20);
-  VirtualTerminal small(60, 20);
-  small.feed(message);
-  std::string row1;
-  for (int c = 1; c <= 60; ++c)
-    row1 += small.cell(1, c).character;
-  EXPECT_EQ(row1, "ZANDIRO needs 80 columns by 25 rows; this terminal has 60 by");
-  EXPECT_FALSE(small.cursorVisible());
+  struct Case {
+    int width, height;
+    std::string_view row1;
+  };
+  for (const Case c :
+       {Case{60, 20, "ZANDIRO needs 80 columns by 25 rows; this one has 60 by 20"},
+        Case{79, 40, "ZANDIRO needs 80 columns by 25 rows; this one has 79 by 40"},
+        Case{40, 10, "ZANDIRO needs 80x25, has 40x10"}, Case{12, 5, "ZANDIRO need"}}) {
+    VirtualTerminal small(c.width, c.height);
+    small.fill('x');
+    small.feed(renderTooSmall(s.display, c.width, c.height));
+    std::string row1;
+    for (int column = 1; column <= c.width; ++column) {
+      row1 += small.cell(1, column).character;
+    }
+    EXPECT_EQ(row1.substr(0, row1.find_last_not_of(' ') + 1), c.row1);
+    EXPECT_EQ(small.cell(c.height, c.width).character, ' ');
+    EXPECT_FALSE(small.cursorVisible());
+  }
 
   VirtualTerminal vt(80, 25);
   vt.fill('x');

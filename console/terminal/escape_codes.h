@@ -31,6 +31,9 @@ inline constexpr std::string_view index = "\033D";  // octal: "\x1bD" would read
 // DECSTBM without parameters: the scroll region back to the whole display (the cursor goes home).
 inline constexpr std::string_view resetScrollRegion = "\x1b[r";
 
+// BS: the cursor one column to the left, the cheapest move back along a row.
+inline constexpr char cursorLeft = '\b';
+
 // Carriage return and line feed, for a line of text outside the grid.
 inline constexpr std::string_view newLine = "\r\n";
 

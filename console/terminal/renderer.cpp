@@ -62,7 +62,7 @@ class FrameWriter {
     if (d_.cursorRow == row && d_.cursorColumn != 0) {
       const int delta = column - d_.cursorColumn;
       if (delta < 0 && -delta <= 3) {
-        out_.append(static_cast<std::size_t>(-delta), '\b');
+        out_.append(static_cast<std::size_t>(-delta), escape::cursorLeft);
         d_.cursorColumn = column;
         return;
       }
@@ -235,11 +235,15 @@ std::string renderFrame(Display& display, const Screen& screen) {
 }
 
 std::string renderTooSmall(Display& display, int terminalColumns, int terminalRows) {
-  std::string message = "ZANDIRO needs 80 columns by 25 rows; this terminal has " +
-                        std::to_string(terminalColumns) + " by " + std::to_string(terminalRows);
-  if (terminalColumns > 0 && message.size() > static_cast<std::size_t>(terminalColumns)) {
-    message.resize(static_cast<std::size_t>(terminalColumns));
+  // The long form fits a terminal of 60 columns; narrower ones get the short form, cut if need be.
+  const std::string has = std::to_string(terminalColumns) + " by " + std::to_string(terminalRows);
+  const auto width = static_cast<std::size_t>(std::max(terminalColumns, 1));
+  std::string message = "ZANDIRO needs 80 columns by 25 rows; this one has " + has;
+  if (message.size() > width) {
+    message = "ZANDIRO needs 80x25, has " + std::to_string(terminalColumns) + "x" +
+              std::to_string(terminalRows);
   }
+  if (message.size() > width) message.resize(width);
   std::string out;
   out += escape::resetAttributes;
   out += escape::hideCursor;
