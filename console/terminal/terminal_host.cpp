@@ -91,6 +91,13 @@ void TerminalHost::waitForKey() {
       decoder_.expire(Clock::now());
       continue;
     }
+    // A wake-up byte is always taken out of the pipe, also one whose signal was acted on
+    // already (it arrived while the flags were being taken); left there, it would make every
+    // poll() return at once.
+    if ((fds[1].revents & POLLIN) != 0 && actOn(signals_.take())) {
+      breakReported_ = true;
+      return;
+    }
     // Input before a hang-up is still read; the read then sees the end.
     if ((fds[0].revents & POLLIN) != 0) {
       readInput();
@@ -113,7 +120,10 @@ void TerminalHost::finish() noexcept {
 
 bool TerminalHost::serviceSignals() {
   if (!signals_.pending()) return false;
-  const PendingSignals p = signals_.take();
+  return actOn(signals_.take());
+}
+
+bool TerminalHost::actOn(const PendingSignals& p) {
   if (p.end != 0) {
     finish();
     signals_.endBy(p.end);

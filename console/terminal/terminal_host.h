@@ -39,6 +39,7 @@ class TerminalHost : public Host {
  private:
   // Acts on the signals that have arrived; true when one was the break key.
   bool serviceSignals();
+  bool actOn(const PendingSignals& signals);
   void suspend();
   void resume();
   void giveBack() noexcept;
