@@ -8,8 +8,8 @@
 namespace console {
 
 namespace errorCode {
-inline constexpr int outOfRange = 5;    // a colour or position out of range
-inline constexpr int overflow = 6;      // too large for a 32-bit float, or not finite
+inline constexpr int outOfRange = 5;  // a colour or position out of range
+inline constexpr int overflow = 6;    // too large for a 32-bit float, or not finite
 inline constexpr int divisionByZero = 11;
 }  // namespace errorCode
 

@@ -45,7 +45,8 @@ std::string pollKey(Console& console) {
 }
 
 void waitForAnyKey(Console& console) {
-  while (pollKey(console).empty()) console.host.waitForKey();
+  while (pollKey(console).empty())
+    console.host.waitForKey();
 }
 
 std::string readLine(Console& console) {

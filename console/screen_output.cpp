@@ -39,9 +39,8 @@ namespace detail {
 
 void writeCharacter(Screen& screen, char character) {
   ConsoleState& s = screen.state;
-  screen.at(s.cursorRow, s.cursorColumn) =
-      Cell{character, static_cast<std::uint8_t>(s.foreground),
-           static_cast<std::uint8_t>(s.background), s.blink};
+  screen.at(s.cursorRow, s.cursorColumn) = Cell{character, static_cast<std::uint8_t>(s.foreground),
+                                                static_cast<std::uint8_t>(s.background), s.blink};
   // The cursor never waits beyond column 80: writing there ends the line at once.
   if (++s.cursorColumn > columns) lineEnd(screen);
 }
@@ -62,7 +61,8 @@ void lineEnd(Screen& screen) {
 }  // namespace detail
 
 void clearScreen(Console& console) {
-  for (auto& row : console.screen.cells) row.fill(blankCell(console.screen.state));
+  for (auto& row : console.screen.cells)
+    row.fill(blankCell(console.screen.state));
   console.screen.state.cursorRow = 1;
   console.screen.state.cursorColumn = 1;
   console.host.present(console.screen);
@@ -109,7 +109,8 @@ void printNumber(Console& console, long double value) {
 }
 
 void writeText(Console& console, std::string_view text) {
-  for (char c : text) detail::writeCharacter(console.screen, c);
+  for (char c : text)
+    detail::writeCharacter(console.screen, c);
   console.host.present(console.screen);
 }
 

@@ -9,13 +9,18 @@
 namespace console {
 
 Script& Script::type(std::string_view text) {
-  for (char c : text) key(Key::character(static_cast<std::uint8_t>(c)));
+  for (char c : text)
+    key(Key::character(static_cast<std::uint8_t>(c)));
   return *this;
 }
 
-Script& Script::enter() { return key(Key::character(code::enter)); }
+Script& Script::enter() {
+  return key(Key::character(code::enter));
+}
 
-Script& Script::line(std::string_view text) { return type(text).enter(); }
+Script& Script::line(std::string_view text) {
+  return type(text).enter();
+}
 
 Script& Script::key(Key k) {
   steps_.push_back({ScriptStep::Kind::key, k});
@@ -71,7 +76,8 @@ void ScriptedHost::discardTypeAhead() {
 
 std::size_t ScriptedHost::keysLeft() const {
   return static_cast<std::size_t>(
-      std::count_if(script_.begin(), script_.end(), [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::key; }));
+      std::count_if(script_.begin(), script_.end(),
+                    [](const ScriptStep& s) { return s.kind == ScriptStep::Kind::key; }));
 }
 
 void ScriptedHost::pressPendingBreaks() {

@@ -34,7 +34,8 @@ TEST(TitleScreen, ShowsTheTitleInYellowAndWaits) {
   EXPECT_EQ(rowText(s, 7), "                         THE ZANDIRO AUTHORS");
   EXPECT_EQ(rowText(s, 8), "                         THE ZANDIRO PROJECT");
   EXPECT_EQ(rowText(s, 22), "                        PRESS <ENTER> TO CONTINUE");
-  for (int row : {2, 4, 6, 9, 10, 21, 23, 24, 25}) EXPECT_EQ(rowText(s, row), "") << row;
+  for (int row : {2, 4, 6, 9, 10, 21, 23, 24, 25})
+    EXPECT_EQ(rowText(s, row), "") << row;
   // Every written cell yellow on black; the rest blank from the start-up colours.
   EXPECT_EQ(rowColours(s, 1), "14/0*40 7/0*40");
   EXPECT_EQ(rowColours(s, 22), "7/0*24 14/0*25 7/0*31");
@@ -63,7 +64,8 @@ TEST(MainMenu, FromStartLayoutAndColours) {
       {13, choiceQ},
       {20, prompt + "d"},
   };
-  for (const auto& [row, text] : rows) EXPECT_EQ(rowText(s, row), text) << row;
+  for (const auto& [row, text] : rows)
+    EXPECT_EQ(rowText(s, row), text) << row;
   for (int row : {2, 5, 6, 7, 8, 10, 14, 15, 16, 17, 18, 19, 21}) {
     EXPECT_EQ(rowText(s, row), "") << row;
   }
@@ -89,7 +91,8 @@ TEST(MainMenu, QuitInEitherCaseClearsAndEnds) {
   for (const char* answer : {"Q", "q"}) {
     const ScriptedRun run = runWholeProgram(Script().type("x").line(answer).line("ignored"));
     EXPECT_EQ(run.end, EndReason::quit) << answer;
-    for (int row = 1; row <= rows; ++row) EXPECT_EQ(rowText(run.screen, row), "") << row;
+    for (int row = 1; row <= rows; ++row)
+      EXPECT_EQ(rowText(run.screen, row), "") << row;
     EXPECT_EQ(rowColours(run.screen, 20), "11/0*80");
   }
 }
@@ -105,10 +108,15 @@ TEST(MainMenu, AfterReportAtEachRow) {
       {11, {{15, menuWord}, {17, choiceD}, {18, choiceA}, {19, choiceQ}, {20, barePrompt}}},
       {12, {{16, menuWord}, {18, choiceD}, {19, choiceA}, {20, prompt + "M"}}},
       {13, {{17, menuWord}, {19, choiceD}, {20, prompt + "ithm"}, {21, choiceQ}}},
-      {14,
-       {{18, menuWord}, {20, prompt + "ential diagnosis list"}, {21, choiceA}, {22, choiceQ}}},
-      {15, {{14, "report"}, {19, menuWord}, {20, barePrompt}, {21, choiceD}, {22, choiceA},
-            {23, choiceQ}, {24, ""}}},
+      {14, {{18, menuWord}, {20, prompt + "ential diagnosis list"}, {21, choiceA}, {22, choiceQ}}},
+      {15,
+       {{14, "report"},
+        {19, menuWord},
+        {20, barePrompt},
+        {21, choiceD},
+        {22, choiceA},
+        {23, choiceQ},
+        {24, ""}}},
       {20, {{14, "report"}, {19, menuWord}, {20, barePrompt}, {21, choiceD}, {23, choiceQ}}},
   };
   for (const Case& k : cases) {
@@ -152,8 +160,10 @@ TEST(LabEntry, FirstPassLayoutAndColours) {
       {10, "HCO3- = 24"},
       {20, "ARE ALL VALUES CORRECT ? TYPE Y/N/Q:"},
   };
-  for (const auto& [row, text] : rows) EXPECT_EQ(rowText(s, row), text) << row;
-  for (int row : {2, 3, 5, 11, 12, 19, 21}) EXPECT_EQ(rowText(s, row), "") << row;
+  for (const auto& [row, text] : rows)
+    EXPECT_EQ(rowText(s, row), text) << row;
+  for (int row : {2, 3, 5, 11, 12, 19, 21})
+    EXPECT_EQ(rowText(s, row), "") << row;
   // The clear was made in the menu prompt's light cyan, so the blanks are light cyan on black.
   EXPECT_EQ(rowColours(s, 1), "11/0*80");
   EXPECT_EQ(rowColours(s, 6), "15/0*9 11/0*71");
@@ -163,9 +173,11 @@ TEST(LabEntry, FirstPassLayoutAndColours) {
 
 TEST(LabEntry, PassAfterNScrollsAndThePromptCoversItsPhLine) {
   Script script = Script().type("x").line("A");
-  for (const char* v : {"40", "7.4", "140", "104", "24"}) script.line(v);
+  for (const char* v : {"40", "7.4", "140", "104", "24"})
+    script.line(v);
   script.line("N");
-  for (const char* v : {"41", "7.3", "141", "105", "25"}) script.line(v);
+  for (const char* v : {"41", "7.3", "141", "105", "25"})
+    script.line(v);
   const ScriptedRun run = runWholeProgram(script);
   const Screen& s = run.screen;
   // The new pass stands on rows 19 to 23 after scrolling; the prompt writes over its pH line.
@@ -185,11 +197,13 @@ TEST(LabEntry, PassAfterNScrollsAndThePromptCoversItsPhLine) {
 
 TEST(LabEntry, QAtTheConfirmationClearsAndEnds) {
   Script script = Script().type("x").line("A");
-  for (const char* v : {"1", "2", "3", "4", "5"}) script.line(v);
+  for (const char* v : {"1", "2", "3", "4", "5"})
+    script.line(v);
   script.line("q");
   const ScriptedRun run = runWholeProgram(script);
   EXPECT_EQ(run.end, EndReason::quit);
-  for (int row = 1; row <= rows; ++row) EXPECT_EQ(rowText(run.screen, row), "") << row;
+  for (int row = 1; row <= rows; ++row)
+    EXPECT_EQ(rowText(run.screen, row), "") << row;
 }
 
 }  // namespace

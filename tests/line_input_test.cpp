@@ -40,18 +40,19 @@ TEST(LineEditor, EchoesBackspacesAndErases) {
       {"backspace on empty line", Script().key(backspace).key(backspace).line("X"), "? X", "X"},
       {"esc erases all", Script().type("HELLO").key(esc).line("Y"), "? Y", "Y"},
       {"esc on empty line", Script().key(esc).line("Z"), "? Z", "Z"},
-      {"ignored keys", Script()
-                           .type("A")
-                           .key(Key::character(9))
-                           .key(Key::character(3))
-                           .key(Key::character(10))
-                           .key(Key::character(127))
-                           .key(Key::character(200))
-                           .key(Key::scan(scan::f1))
-                           .key(Key::scan(scan::right))
-                           .key(Key::scan(scan::del))
-                           .key(Key::scan(scan::insert))
-                           .line("B"),
+      {"ignored keys",
+       Script()
+           .type("A")
+           .key(Key::character(9))
+           .key(Key::character(3))
+           .key(Key::character(10))
+           .key(Key::character(127))
+           .key(Key::character(200))
+           .key(Key::scan(scan::f1))
+           .key(Key::scan(scan::right))
+           .key(Key::scan(scan::del))
+           .key(Key::scan(scan::insert))
+           .line("B"),
        "? AB", "AB"},
   };
   for (const Case& k : cases) {
@@ -123,17 +124,19 @@ TEST(LineEditor, EchoInTheColoursInForceAndEraseBlanksInThem) {
 
 TEST(TextItemRule, DeliversTheItem) {
   const std::pair<const char*, const char*> cases[] = {
-      {"  D", "D"},         {"D ", "D "},     {"D,Q", "D"},          {"", ""},
-      {"   ", ""},          {"\"D\"", "D"},   {"\"D, E", "D, E"},    {"  \"A B\" C", "A B"},
-      {"a\"b\"", "a\"b\""}, {",x", ""},       {"MA  ,", "MA  "},
+      {"  D", "D"},         {"D ", "D "},   {"D,Q", "D"},       {"", ""},
+      {"   ", ""},          {"\"D\"", "D"}, {"\"D, E", "D, E"}, {"  \"A B\" C", "A B"},
+      {"a\"b\"", "a\"b\""}, {",x", ""},     {"MA  ,", "MA  "},
   };
-  for (const auto& [line, item] : cases) EXPECT_EQ(textItem(line), item) << "[" << line << "]";
+  for (const auto& [line, item] : cases)
+    EXPECT_EQ(textItem(line), item) << "[" << line << "]";
 }
 
 TEST(PollKey, GivesTheKeyTextAndNeverWaits) {
   std::vector<std::string> polled;
   runScripted(Script().enter().key(Key::scan(scan::f1)), [&](Console& c) {
-    for (int i = 0; i < 3; ++i) polled.push_back(pollKey(c));
+    for (int i = 0; i < 3; ++i)
+      polled.push_back(pollKey(c));
   });
   ASSERT_EQ(polled.size(), 3u);
   EXPECT_EQ(polled[0], "\r");
@@ -162,8 +165,7 @@ TEST(ToSingle, RoundsAndReportsOverflow) {
   EXPECT_EQ(stored, 7.4f);
   runScripted(Script(), [&](Console& c) { stored = toSingle(c, 1e-50L, 99); });
   EXPECT_EQ(stored, 0.0f);
-  const ScriptedRun run =
-      runScripted(Script(), [](Console& c) { toSingle(c, -3.5e38L, 99); });
+  const ScriptedRun run = runScripted(Script(), [](Console& c) { toSingle(c, -3.5e38L, 99); });
   EXPECT_EQ(run.end, EndReason::fatalError);
   EXPECT_EQ(rowText(run.screen, 2), "Error 6  at pgm-ctr: 99");
 }

@@ -35,14 +35,17 @@ struct FittingCase {
   Cursor cursor;
 };
 
-void PrintTo(const FittingCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const FittingCase& k, std::ostream* os) {
+  *os << k.name;
+}
 
 class Fitting : public ::testing::TestWithParam<FittingCase> {};
 
 TEST_P(Fitting, TextStartsWhereTheRuleSays) {
   const FittingCase& k = GetParam();
   std::string text;
-  for (std::size_t i = 0; i < k.length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  for (std::size_t i = 0; i < k.length; ++i)
+    text.push_back(static_cast<char>('a' + i % 26));
   const Screen s = draw([&](Console& c) {
     moveCursor(c, k.startRow, k.startColumn);
     printText(c, text);
@@ -58,14 +61,14 @@ TEST_P(Fitting, TextStartsWhereTheRuleSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rule, Fitting,
-    ::testing::Values(
-        FittingCase{"fills_row", 5, 1, 80, 5, 1, {6, 1, false}},
-        FittingCase{"eighty_one_leaves_row_empty", 5, 1, 81, 6, 1, {7, 2, false}},
-        FittingCase{"hundred_seventy", 10, 1, 170, 11, 1, {13, 11, false}},
-        FittingCase{"two_at_column_80", 3, 80, 2, 4, 1, {4, 3, false}},
-        FittingCase{"one_at_column_80", 3, 80, 1, 3, 80, {4, 1, false}},
-        FittingCase{"empty_never_ends_line", 3, 80, 0, 3, 80, {3, 80, false}}),
+    Rule,
+    Fitting,
+    ::testing::Values(FittingCase{"fills_row", 5, 1, 80, 5, 1, {6, 1, false}},
+                      FittingCase{"eighty_one_leaves_row_empty", 5, 1, 81, 6, 1, {7, 2, false}},
+                      FittingCase{"hundred_seventy", 10, 1, 170, 11, 1, {13, 11, false}},
+                      FittingCase{"two_at_column_80", 3, 80, 2, 4, 1, {4, 3, false}},
+                      FittingCase{"one_at_column_80", 3, 80, 1, 3, 80, {4, 1, false}},
+                      FittingCase{"empty_never_ends_line", 3, 80, 0, 3, 80, {3, 80, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenOutput, EightyCharactersThenEndLineLeavesAnEmptyRow) {
@@ -217,7 +220,8 @@ TEST(ScreenOutput, PrintNumberOfInfinityEndsWithError6AndPrintsNothing) {
   });
   EXPECT_EQ(run.end, EndReason::fatalError);
   EXPECT_EQ(rowText(run.screen, 1), "X=");
-  EXPECT_EQ(rowText(run.screen, 2), "Error 6  at pgm-ctr: " + std::to_string(position::printNumber));
+  EXPECT_EQ(rowText(run.screen, 2),
+            "Error 6  at pgm-ctr: " + std::to_string(position::printNumber));
 }
 
 }  // namespace
