@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Checks what a user gets: `cmake --install` into a scratch prefix puts the program and its manual
+# page there, and `cpack -G DEB` makes a package that holds both and depends on exactly the
+# packages whose shared libraries the program links. Nothing is installed on the machine.
+#
+# Usage: install_check.sh <build dir> <cmake> <cpack>
+set -euo pipefail
+
+build=$1
+cmake=$2
+cpack=$3
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "install check: $*" >&2
+  exit 1
+}
+
+echo "== cmake --install into a scratch prefix"
+"$cmake" --install "$build" --prefix "$scratch/prefix" >/dev/null
+program=$scratch/prefix/bin/zandiro
+manual=$scratch/prefix/share/man/man1/zandiro.1
+[[ -x "$program" ]] || fail "bin/zandiro is missing or not executable"
+[[ -f "$manual" ]] || fail "share/man/man1/zandiro.1 is missing"
+
+# The installed program starts and finds its libraries; with no terminal it ends with status 2.
+status=0
+"$program" </dev/null >/dev/null 2>"$scratch/stderr" || status=$?
+[[ $status -eq 2 ]] || fail "installed zandiro without a terminal ended with $status, not 2"
+grep -q "must be a terminal" "$scratch/stderr" || fail "no message on standard error"
+
+if command -v man >/dev/null; then
+  warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
+  [[ -z "$warnings" ]] || fail "the manual page has warnings: $warnings"
+else
+  echo "man is not installed: the manual page is not checked for warnings"
+fi
+
+echo "== cpack -G DEB into a scratch folder"
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" ||
+  { cat "$scratch/cpack.log"; fail "cpack failed"; }
+packages=("$scratch"/package/zandiro_*.deb)
+[[ ${#packages[@]} -eq 1 && -f "${packages[0]}" ]] || fail "cpack made no single zandiro .deb"
+deb=${packages[0]}
+
+contents=$(dpkg-deb -c "$deb")
+for file in ./usr/bin/zandiro ./usr/share/man/man1/zandiro.1; do
+  grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
+done
+
+# The Debian packages that own the libraries the program links, found through ldd...
+expected=()
+while read -r library; do
+  path=$(ldd "$program" | awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }')
+  [[ -n "$path" ]] || fail "ldd cannot find $library"
+  owner=$(dpkg -S "$path" 2>/dev/null | head -n 1) ||
+    owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -n 1) ||
+    fail "no Debian package owns $path"
+  expected+=("${owner%%:*}")
+done < <(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+expected_list=$(printf '%s\n' "${expected[@]}" | sort -u)
+
+# ...are exactly the packages of the Depends line.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+actual_list=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort -u)
+if [[ "$expected_list" != "$actual_list" ]]; then
+  fail "Depends names $(echo $actual_list), the linked libraries come from $(echo $expected_list)"
+fi
+
+echo "install check: program, manual page and package dependencies as expected"
