@@ -1,0 +1,227 @@
+// The byte counts of the ways to send the same frames. The costs of the control sequences are
+// those the terminal renderer sends: a cursor move is CUP "ESC[r;cH" with its real digits, a
+// colour change the absolute SGR "ESC[0;fg;bgm", a cursor shown or hidden DECTCEM "ESC[?25h".
+#include "bench/frame_costs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/terminal/escape_codes.h"
+#include "console/terminal/renderer.h"
+
+namespace bench {
+namespace {
+
+using console::Cell;
+using console::Screen;
+namespace escape = console::terminal::escape;
+
+struct Look {
+  int foreground = 7;
+  int background = 0;
+  bool blink = false;
+  bool operator==(const Look&) const = default;
+};
+
+Look lookOf(const Cell& c) {
+  return Look{c.foreground % 16, c.background % 8, c.blink};
+}
+
+// A blank shows no foreground: blanks that differ only in it look the same.
+bool looksSame(const Cell& a, const Cell& b) {
+  if (a.character != b.character || a.background % 8 != b.background % 8 || a.blink != b.blink)
+    return false;
+  return a.character == ' ' || a.foreground % 16 == b.foreground % 16;
+}
+
+// Whether a cell written in a look shows as the wanted cell, so that no colour change is needed.
+bool showsIn(const Look& look, const Cell& wanted) {
+  const Cell written{wanted.character, static_cast<std::uint8_t>(look.foreground),
+                     static_cast<std::uint8_t>(look.background), look.blink};
+  return looksSame(written, wanted);
+}
+
+std::size_t cupCost(int row, int column) {
+  std::string s;
+  escape::appendCursorTo(s, row, column);
+  return s.size();
+}
+
+std::size_t sgrCost(const Look& look) {
+  std::string s;
+  escape::appendSgr(s, static_cast<std::uint8_t>(look.foreground),
+                    static_cast<std::uint8_t>(look.background), look.blink);
+  return s.size();
+}
+
+const std::size_t cursorShowCost = escape::showCursor.size();
+
+bool visiblyDifferent(const Screen& a, const Screen& b) {
+  if (a.state.cursorVisible != b.state.cursorVisible) return true;
+  if (b.state.cursorVisible &&
+      (a.state.cursorRow != b.state.cursorRow || a.state.cursorColumn != b.state.cursorColumn))
+    return true;
+  for (int r = 1; r <= console::rows; ++r) {
+    for (int c = 1; c <= console::columns; ++c) {
+      if (!looksSame(a.at(r, c), b.at(r, c))) return true;
+    }
+  }
+  return false;
+}
+
+// A renderer without memory: every frame hides the cursor, moves to the start of each row, writes
+// its 80 cells with a colour change wherever the look changes, and places and shows the cursor.
+std::size_t fullRedraw(const Screen& s) {
+  std::size_t bytes = cursorShowCost;
+  bool haveLook = false;
+  Look look;
+  for (int r = 1; r <= console::rows; ++r) {
+    bytes += cupCost(r, 1);
+    for (int c = 1; c <= console::columns; ++c) {
+      const Cell& cell = s.at(r, c);
+      if (!haveLook || !showsIn(look, cell)) {
+        look = lookOf(cell);
+        haveLook = true;
+        bytes += sgrCost(look);
+      }
+      ++bytes;
+    }
+  }
+  if (s.state.cursorVisible)
+    bytes += cupCost(s.state.cursorRow, s.state.cursorColumn) + cursorShowCost;
+  return bytes;
+}
+
+// What the terminal shows, for the lower bound: a fresh terminal is blank in its default colours
+// with its cursor shown at the top left.
+struct Terminal {
+  Screen cells;  // only the cells are used
+  Look look;
+  int cursorRow = 1;
+  int cursorColumn = 1;  // 0 when unknown (after the last column)
+  bool cursorVisible = true;
+};
+
+std::size_t digits(int n) {
+  return n >= 10 ? 2 : 1;
+}
+
+// What it costs to bring the cursor to a cell. A plain move is CUP. The cheapest move also takes,
+// along the cursor's row, carriage return to column 1, backspaces or CUB back, CUF forward, or
+// writing the cells in between again.
+std::size_t moveCost(const Terminal& t, int row, int column, bool cheapest) {
+  if (t.cursorRow == row && t.cursorColumn == column) return 0;
+  std::size_t cost = cupCost(row, column);
+  if (!cheapest || t.cursorRow != row || t.cursorColumn == 0) return cost;
+  const int delta = column - t.cursorColumn;
+  const auto steps = static_cast<std::size_t>(delta < 0 ? -delta : delta);
+  if (column == 1) cost = std::min<std::size_t>(cost, 1);
+  cost = std::min(cost, 3 + digits(static_cast<int>(steps)));
+  cost = std::min(cost, steps);
+  return cost;
+}
+
+// The least a frame can send from what the terminal shows: the changed cells themselves, a cursor
+// move where a run of them does not start at the cursor, a colour change where a cell needs other
+// colours, and the cursor placed and shown or hidden as the screen has it.
+std::size_t diffCost(Terminal& t, const Screen& s, bool cheapestMoves) {
+  std::size_t bytes = 0;
+  for (int r = 1; r <= console::rows; ++r) {
+    for (int c = 1; c <= console::columns; ++c) {
+      const Cell& wanted = s.at(r, c);
+      Cell& shown = t.cells.at(r, c);
+      if (looksSame(shown, wanted)) continue;
+      bytes += moveCost(t, r, c, cheapestMoves);
+      if (!showsIn(t.look, wanted)) {
+        t.look = lookOf(wanted);
+        bytes += sgrCost(t.look);
+      }
+      ++bytes;
+      shown = Cell{wanted.character, static_cast<std::uint8_t>(t.look.foreground),
+                   static_cast<std::uint8_t>(t.look.background), t.look.blink};
+      t.cursorRow = r;
+      t.cursorColumn = c == console::columns ? 0 : c + 1;
+    }
+  }
+  if (s.state.cursorVisible) {
+    bytes += moveCost(t, s.state.cursorRow, s.state.cursorColumn, cheapestMoves);
+    t.cursorRow = s.state.cursorRow;
+    t.cursorColumn = s.state.cursorColumn;
+    if (!t.cursorVisible) bytes += cursorShowCost;
+  } else if (t.cursorVisible) {
+    bytes += cursorShowCost;
+  }
+  t.cursorVisible = s.state.cursorVisible;
+  return bytes;
+}
+
+// Repeats n scrolls of rows 1 to 24 as the renderer does (scroll region, cursor to its bottom row,
+// the fill colour, n index steps, the region back), then sends the diff.
+std::size_t scrollThenDiffCost(Terminal& t, const Screen& s, int n, bool cheapestMoves) {
+  std::string region;
+  escape::appendScrollRegion(region, 1, console::lastScrollingRow);
+  std::size_t bytes = region.size() + cupCost(console::lastScrollingRow, 1) +
+                      static_cast<std::size_t>(n) * escape::index.size() +
+                      escape::resetScrollRegion.size();
+  const Look fill{s.state.foreground % 16, s.state.background % 8, false};
+  if (!(t.look == fill)) {
+    bytes += sgrCost(fill);
+    t.look = fill;
+  }
+  auto& cells = t.cells.cells;
+  std::move(cells.begin() + n, cells.begin() + console::lastScrollingRow, cells.begin());
+  const Cell blank{' ', static_cast<std::uint8_t>(fill.foreground),
+                   static_cast<std::uint8_t>(fill.background), false};
+  for (int r = console::lastScrollingRow - n; r < console::lastScrollingRow; ++r)
+    cells[static_cast<std::size_t>(r)].fill(blank);
+  t.cursorRow = 1;  // resetting the region homes the cursor
+  t.cursorColumn = 1;
+  return bytes + diffCost(t, s, cheapestMoves);
+}
+
+// The cost of one frame, where a frame that follows scrolls of the grid may first repeat them.
+std::size_t boundCost(Terminal& t, const Screen& s, std::uint64_t scrolled, bool cheapestMoves) {
+  if (scrolled == 0 || scrolled >= static_cast<std::uint64_t>(console::lastScrollingRow))
+    return diffCost(t, s, cheapestMoves);
+  Terminal viaScroll = t;
+  const std::size_t withScroll =
+      scrollThenDiffCost(viaScroll, s, static_cast<int>(scrolled), cheapestMoves);
+  Terminal direct = t;
+  const std::size_t withoutScroll = diffCost(direct, s, cheapestMoves);
+  t = withScroll < withoutScroll ? viaScroll : direct;
+  return std::min(withScroll, withoutScroll);
+}
+
+}  // namespace
+
+FrameCosts measureFrames(const std::vector<Screen>& screens) {
+  FrameCosts costs;
+  costs.screensShown = screens.size();
+
+  console::terminal::Display display;
+  for (const Screen& s : screens)
+    costs.rendererBytes += console::terminal::renderFrame(display, s).size();
+  if (!screens.empty()) {
+    const auto& last = screens.back().state;
+    costs.rendererBytes +=
+        console::terminal::renderGiveBack(display, last.cursorRow, last.cursorColumn).size();
+  }
+
+  Terminal plain;
+  Terminal scrolling;
+  Terminal tight;
+  const Screen* before = nullptr;
+  for (const Screen& s : screens) {
+    if (before && !visiblyDifferent(*before, s)) continue;
+    ++costs.visibleChanges;
+    costs.fullRedrawBytes += fullRedraw(s);
+    costs.cellDiffBound += diffCost(plain, s, false);
+    const std::uint64_t scrolled = before ? s.scrolls - before->scrolls : 0;
+    costs.lowerBound += boundCost(scrolling, s, scrolled, false);
+    costs.tightBound += boundCost(tight, s, scrolled, true);
+    before = &s;
+  }
+  return costs;
+}
+
+}  // namespace bench
