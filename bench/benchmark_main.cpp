@@ -48,12 +48,10 @@ double ratio(double a, double b) {
 }
 
 // Every screen the program shows in the session, on the scripted host.
-std::vector<console::Screen> sessionScreens(const std::string& keys, console::EndReason& end) {
+std::vector<console::Screen> sessionScreens(const std::vector<bench::SessionStep>& session,
+                                            console::EndReason& end) {
   std::vector<console::Screen> screens;
-  console::Script script;
-  for (char c : keys)
-    script.key(console::Key::character(static_cast<std::uint8_t>(c)));
-  console::ScriptedHost host(script);
+  console::ScriptedHost host(bench::sessionScript(session));
   host.observer = [&screens](const console::Screen& s) { screens.push_back(s); };
   console::Console console(host);
   console::breakRequested = false;
@@ -146,7 +144,7 @@ int main(int argc, char** argv) {
   const StartUps start = measureStartUps(real.titleBytes);
 
   console::EndReason scriptedEnd{};
-  const std::vector<console::Screen> screens = sessionScreens(keys, scriptedEnd);
+  const std::vector<console::Screen> screens = sessionScreens(session, scriptedEnd);
   const bench::FrameCosts costs = bench::measureFrames(screens);
   const std::vector<std::int64_t> latencies = keyLatencies(keys);
 
