@@ -53,7 +53,10 @@ done
 # The Debian packages that own the libraries the program links, found through ldd...
 expected=()
 while read -r library; do
-  path=$(ldd "$program" | awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }')
+  # The dynamic loader stands in ldd's list by its path alone, without "=>".
+  path=$(ldd "$program" | awk -v lib="$library" '
+    $1 == lib && $2 == "=>" { print $3 }
+    $2 != "=>" && substr($1, length($1) - length(lib)) == "/" lib { print $1 }')
   [[ -n "$path" ]] || fail "ldd cannot find $library"
   owner=$(dpkg -S "$path" 2>/dev/null | head -n 1) ||
     owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -n 1) ||
