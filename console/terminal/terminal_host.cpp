@@ -56,9 +56,13 @@ bool TerminalHost::keyWaiting() {
   serviceSignals();
   if (decoder_.hasKey()) return true;
   // Input is read only while no decoded key waits, so that a flood of typing stays in the
-  // terminal's buffer instead of piling up here.
-  if (inputWithin(0)) readInput();
-  decoder_.expire(Clock::now());
+  // terminal's buffer instead of piling up here. An unfinished sequence is given up only when
+  // the terminal has nothing more for it.
+  if (inputWithin(0)) {
+    readInput();
+  } else {
+    decoder_.expire(Clock::now());
+  }
   return decoder_.hasKey();
 }
 
@@ -128,8 +132,9 @@ bool TerminalHost::actOn(const PendingSignals& p) {
     finish();
     signals_.endBy(p.end);
   }
+  bool interrupt = p.interrupt;
   if (p.suspend) {
-    suspend();
+    interrupt = suspend() || interrupt;
   } else if (p.resume) {
     // Continued without a Ctrl+Z first (a SIGSTOP from outside): the shell may have had the
     // terminal meanwhile.
@@ -138,15 +143,23 @@ bool TerminalHost::actOn(const PendingSignals& p) {
     readSize();
     redraw();
   }
-  return p.interrupt;
+  return interrupt;
 }
 
-void TerminalHost::suspend() {
+bool TerminalHost::suspend() {
   giveBack();
   signals_.stopForSuspend();
-  // Continued: the SIGCONT that woke the program is answered here.
-  signals_.take();
+  // Continued: the SIGCONT that woke the program is answered here, and what else arrived while
+  // it was stopped is acted on. A signal that ends it ends it now, without taking the terminal
+  // again: kill %1 sends a stopped job SIGTERM and then SIGCONT, and a shell that goes away
+  // sends its stopped jobs SIGHUP and SIGCONT.
+  const PendingSignals meanwhile = signals_.take();
+  if (meanwhile.end != 0) {
+    finish();
+    signals_.endBy(meanwhile.end);
+  }
   resume();
+  return meanwhile.interrupt;
 }
 
 void TerminalHost::resume() {
@@ -198,7 +211,12 @@ void TerminalHost::readInput() {
   std::uint8_t buffer[4096];
   const ssize_t n = read(input_, buffer, sizeof buffer);
   if (n > 0) {
-    const Clock::time_point now = Clock::now();
+    // Bytes that were already waiting when the host came to read them count as having come in
+    // time: a sequence cut by the end of a read joins its rest even when the program spent longer
+    // than the Esc timeout on the keys before it. Only a terminal that stays silent ends one.
+    Clock::time_point now = Clock::now();
+    const std::optional<Clock::time_point> deadline = decoder_.deadline();
+    if (deadline && now >= *deadline) now = *deadline - Clock::duration{1};
     for (ssize_t i = 0; i < n; ++i)
       decoder_.feed(buffer[i], now);
     return;

@@ -40,7 +40,9 @@ class TerminalHost : public Host {
   // Acts on the signals that have arrived; true when one was the break key.
   bool serviceSignals();
   bool actOn(const PendingSignals& signals);
-  void suspend();
+  // Stops until continued, the terminal given back meanwhile; true when the break key was sent
+  // while the program was stopped.
+  bool suspend();
   void resume();
   void giveBack() noexcept;
   void readSize();

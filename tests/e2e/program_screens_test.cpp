@@ -4,35 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_host.h"
+#include "tests/e2e/scripted_model.h"
 #include "tests/e2e/tmux_session.h"
-#include "tests/screen_dump.h"
 
 namespace e2e {
 namespace {
-
-PaneScreen paneOf(const console::Screen& screen) {
-  PaneScreen pane;
-  for (const auto& row : screen.cells) {
-    std::vector<PaneCell>& cells = pane.rows.emplace_back();
-    for (const console::Cell& c : row) {
-      cells.push_back(PaneCell{c.character, Colour{c.foreground, c.background, c.blink}});
-    }
-  }
-  return pane;
-}
-
-// Every row as the scripted run of the same keys leaves it.
-void expectSameAsScripted(const PaneScreen& pane, const console::Script& keys) {
-  const testing_support::ScriptedRun run = testing_support::runWholeProgram(keys);
-  ASSERT_EQ(run.end, console::EndReason::waiting);
-  const PaneScreen model = paneOf(run.screen);
-  for (int row = 1; row <= console::rows; ++row) {
-    SCOPED_TRACE("row " + std::to_string(row));
-    EXPECT_EQ(pane.rowText(row), model.rowText(row));
-    EXPECT_EQ(pane.textColours(row), model.textColours(row));
-    EXPECT_EQ(pane.backgrounds(row), model.backgrounds(row));
-  }
-}
 
 TEST(ProgramScreens, TitleMenuAndValueEntryInTheirColours) {
   TmuxSession tmux;

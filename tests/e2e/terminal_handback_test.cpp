@@ -66,6 +66,10 @@ const EndCase endCases[] = {
      {8, 25, true}},
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ProgramEnds : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(ProgramEnds, GivesTheTerminalBackAsFound) {

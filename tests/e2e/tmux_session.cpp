@@ -2,6 +2,8 @@
 // pane is polled with a short pause between looks (the test waits, never the program).
 #include "tests/e2e/tmux_session.h"
 
+#include "tests/e2e/process_watch.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,19 +111,67 @@ Result run(const std::vector<std::string>& arguments) {
   return {code, output};
 }
 
+// A process that ends the server once the test process has gone, however it went (a crash, a
+// timeout's SIGKILL): it waits for the end of a pipe whose other end only the test process holds,
+// close-on-exec so that no tmux process keeps it. Returns its process id; hold gets that end.
+pid_t startWatchdog(const std::string& server, int& hold) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::string script = "read line; exec tmux -L " + server + " kill-server";
+  std::vector<std::string> arguments = {"/bin/sh", "-c", script};
+  std::vector<char*> argv;
+  for (std::string& a : arguments)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env = childEnvironment();
+  std::vector<char*> envp;
+  for (std::string& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[0]);
+  if (spawned != 0) {
+    close(pipeFds[1]);
+    throw std::runtime_error(std::string("the watchdog could not be started: ") +
+                             std::strerror(spawned));
+  }
+  hold = pipeFds[1];
+  return pid;
+}
+
 std::string uniqueServerName() {
   static std::atomic<int> counter{0};
   return "zandiro-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
-// The script that the pane runs. The shell keeps its own handlers for Ctrl+C and Ctrl+Z, so
-// that the program alone acts on them (a handled signal goes back to its default across exec,
-// an ignored one would stay ignored), then records the settings and the status and keeps the
-// pane, with the screen the program left, open until the server ends.
-std::string paneScript(const std::string& directory) {
-  return "trap : INT TSTP; cd " + shellQuoted(directory) + " || exit; stty -g > before; " +
+// The script that the pane runs. The shell keeps its own handlers for the signals that the
+// terminal raises from keys (and for the hang-up, unless it is to end with its terminal), so that
+// the program alone acts on them: a handled signal goes back to its default across exec, where an
+// ignored one would stay ignored. After the program it ignores them while it records the
+// settings, since keys still arriving then would otherwise end stty, and it keeps the pane, with
+// the screen the program left, open until the server ends; without a terminal left, it ends.
+// No core files: SIGQUIT's default action would leave one in the working directory. The shell's
+// own messages (the name of the signal that ended the program) go to a file, not over the screen
+// the program left; the program's standard error stays on the terminal.
+std::string recorderScript(const std::string& directory, bool outlivesHangUp) {
+  return std::string("ulimit -c 0; trap : INT TSTP QUIT") + (outlivesHangUp ? " HUP" : "") +
+         "; cd " + shellQuoted(directory) +
+         " || exit; exec 3>&2 2> shell-messages; stty -g > before; (exec " +
          shellQuoted(ZANDIRO_BINARY) +
-         "; s=$?; stty -g > after; echo $s > status.new; mv status.new status; exec sleep 600";
+         " 2>&3 3>&-); s=$?; trap '' INT TSTP QUIT; stty -g > after; echo $s > status.new; "
+         "mv status.new status; [ -s after ] && exec sleep 600";
+}
+
+// dash -i with a plain prompt and no start-up file.
+std::string jobControlScript(const std::string& directory) {
+  return "ulimit -c 0; cd " + shellQuoted(directory) + " || exit; exec env -u ENV PS1='$ ' dash -i";
 }
 
 void applySgr(Colour& c, const std::vector<int>& params) {
@@ -200,6 +251,11 @@ PaneScreen parseCapture(std::string_view capture, int width, int height) {
   return screen;
 }
 
+std::ostream& operator<<(std::ostream& out, const PaneCursor& cursor) {
+  return out << "row " << cursor.row << ", column " << cursor.column
+             << (cursor.visible ? ", shown" : ", hidden");
+}
+
 std::string PaneScreen::rowText(int row) const {
   std::string text;
   for (const PaneCell& cell : rows.at(static_cast<std::size_t>(row - 1)))
@@ -244,31 +300,57 @@ std::string PaneScreen::dump() const {
   return out.str();
 }
 
-TmuxSession::TmuxSession(int width, int height)
-    : server_(uniqueServerName()), width_(width), height_(height) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zandiro-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  directory_ = pattern;
+TmuxSession::TmuxSession(int width, int height) : TmuxSession(PaneShell::recorder, width, height) {}
 
-  // The pane starts with a placeholder and is respawned with the script once the status line is
-  // off, so that the program starts at exactly the size asked for.
-  const std::string w = std::to_string(width);
-  const std::string h = std::to_string(height);
-  tmux({"new-session", "-d", "-s", "e2e", "-x", w, "-y", h, "exec sleep 600", ";", "set", "-g",
-        "status", "off", ";", "resize-window", "-t", "e2e", "-x", w, "-y", h, ";", "respawn-pane",
-        "-k", "-t", "e2e", paneScript(directory_), ";",
-        // Should a test die before its destructor runs, its server still ends within two minutes.
-        "run-shell", "-b", "sleep 120; tmux -L " + server_ + " kill-server"});
+TmuxSession::TmuxSession(PaneShell shell, int width, int height)
+    : server_(uniqueServerName()), width_(width), height_(height) {
+  watchdog_ = startWatchdog(server_, watchdogHold_);
+  try {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zandiro-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    directory_ = pattern;
+
+    // The pane starts with a placeholder and is respawned with the script once the status line
+    // is off, so that the program starts at exactly the size asked for. The script is run by
+    // /bin/sh itself, whatever the user's shell (tmux runs a command of several words directly).
+    const std::string w = std::to_string(width);
+    const std::string h = std::to_string(height);
+    const std::string script = shell == PaneShell::jobControl
+                                   ? jobControlScript(directory_)
+                                   : recorderScript(directory_, shell == PaneShell::recorder);
+    tmux({"new-session", "-d", "-s", "e2e", "-x", w, "-y", h, "exec sleep 600", ";", "set", "-g",
+          "status", "off"});
+    tmux({"resize-window", "-t", "e2e", "-x", w, "-y", h, ";", "respawn-pane", "-k", "-t", "e2e",
+          "/bin/sh", "-c", script});
+    if (shell == PaneShell::jobControl) {
+      typeCommand("stty -g > before; " + shellQuoted(ZANDIRO_BINARY));
+    }
+  } catch (...) {
+    endServer();
+    throw;
+  }
 }
 
 TmuxSession::~TmuxSession() {
+  endServer();
+}
+
+void TmuxSession::endServer() noexcept {
   try {
     run({"tmux", "-L", server_, "kill-server"});
   } catch (...) {
     // The server may have ended with its last pane.
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
+  if (watchdogHold_ >= 0) {
+    close(watchdogHold_);
+    watchdogHold_ = -1;
+    while (waitpid(watchdog_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (!directory_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
@@ -290,8 +372,27 @@ void TmuxSession::press(std::string_view key) {
   tmux({"send-keys", "-t", "e2e", std::string(key)});
 }
 
+void TmuxSession::paste(std::string_view bytes) {
+  const std::string file = (std::filesystem::path(directory_) / "paste").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  tmux({"load-buffer", "-b", "e2e", file, ";", "paste-buffer", "-d", "-r", "-b", "e2e", "-t",
+        "e2e"});
+}
+
+void TmuxSession::typeCommand(std::string_view line) {
+  type(line);
+  press("Enter");
+}
+
 PaneScreen TmuxSession::capture() {
   return parseCapture(tmux({"capture-pane", "-p", "-e", "-N", "-t", "e2e"}), width_, height_);
+}
+
+std::string TmuxSession::captureText() {
+  return tmux({"capture-pane", "-p", "-N", "-t", "e2e"});
 }
 
 PaneCursor TmuxSession::cursor() {
@@ -337,7 +438,7 @@ bool TmuxSession::waitForRow(int row, std::string_view text, std::chrono::millis
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    const std::string status = readFile("status");
+    const std::string status = fileText("status");
     if (!status.empty()) return std::stoi(status);
     if (std::chrono::steady_clock::now() > end) return std::nullopt;
     std::this_thread::sleep_for(pollInterval);
@@ -345,11 +446,11 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
 }
 
 std::string TmuxSession::settingsBefore() {
-  return readFile("before");
+  return fileText("before");
 }
 
 std::string TmuxSession::settingsAfter() {
-  return readFile("after");
+  return fileText("after");
 }
 
 int TmuxSession::programPid() {
@@ -373,6 +474,41 @@ int TmuxSession::programPid() {
   return 0;
 }
 
+bool TmuxSession::waitUntilResting(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  const int pid = programPid();
+  if (pid == 0) return false;
+  // The bytes the terminal holds for the program, not yet read.
+  const int tty = open(paneTty().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int quietLooks = 0;
+  long long lastCpu = -1;
+  bool resting = false;
+  for (;;) {
+    int unread = 0;
+    if (tty >= 0 && ioctl(tty, FIONREAD, &unread) != 0) unread = 0;
+    const std::optional<ProcessUse> use = processUse(pid);
+    if (!use || use->state == 'Z') break;
+    const bool quiet = unread == 0 && blockedInPoll(pid) && use->cpuMilliseconds == lastCpu;
+    lastCpu = use->cpuMilliseconds;
+    quietLooks = quiet ? quietLooks + 1 : 0;
+    if (quietLooks >= 3) {
+      resting = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > end) break;
+    std::this_thread::sleep_for(pollInterval);
+  }
+  if (tty >= 0) close(tty);
+  return resting;
+}
+
+std::string TmuxSession::paneTty() {
+  std::string name = tmux({"display", "-p", "-t", "e2e", "#{pane_tty}"});
+  while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+    name.pop_back();
+  return name;
+}
+
 void TmuxSession::killPane() {
   tmux({"kill-pane", "-t", "e2e"});
 }
@@ -383,7 +519,7 @@ void TmuxSession::resize(int width, int height) {
   height_ = height;
 }
 
-std::string TmuxSession::readFile(const std::string& name) const {
+std::string TmuxSession::fileText(const std::string& name) const {
   std::ifstream in(std::filesystem::path(directory_) / name);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))

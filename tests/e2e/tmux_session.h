@@ -1,12 +1,14 @@
 // End-to-end test support: the real zandiro in a pane of a private tmux server at 80x25, driven
-// with send-keys and read back with capture-pane (text and colours) and the pane's cursor. The
-// pane runs the program through a small shell script that records the terminal's settings before
-// and after it (stty -g) and its exit status, and then keeps the pane open so that the screen
-// the program left can be read.
+// with send-keys (or a paste of raw bytes) and read back with capture-pane (text and colours) and
+// the pane's cursor. The pane runs the program through a small shell script that records the
+// terminal's settings before and after it (stty -g) and its exit status, and then keeps the pane
+// open so that the screen the program left can be read; or it runs an interactive shell with job
+// control, at whose prompt the test types.
 #pragma once
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,22 @@ struct PaneCursor {
   bool visible;
   bool operator==(const PaneCursor&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const PaneCursor& cursor);
+
+// What runs in the pane.
+enum class PaneShell {
+  // sh runs zandiro once and records the settings before and after it and its exit status. The
+  // shell outlives a hang-up of its terminal, so that it also records the status of a program
+  // whose terminal was closed.
+  recorder,
+  // The same, but a hang-up ends the shell at once, as it ends a login shell, and the kernel then
+  // hangs the program up as well.
+  recorderEndingWithTerminal,
+  // An interactive shell with job control (dash -i), at whose prompt `stty -g > before` and
+  // zandiro are typed at the start; the test types what follows. dash gives the terminal no
+  // settings of its own when a job stops, so what the next command sees is what the program left.
+  jobControl,
+};
 
 class TmuxSession {
  public:
@@ -61,6 +79,7 @@ class TmuxSession {
   // running zandiro, in a fresh working directory. Throws std::runtime_error when tmux is
   // missing or does not start.
   explicit TmuxSession(int width = 80, int height = 25);
+  explicit TmuxSession(PaneShell shell, int width = 80, int height = 25);
   // Ends the server and everything in its pane, and removes the working directory.
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
@@ -70,9 +89,19 @@ class TmuxSession {
   void type(std::string_view text);
   // Named keys, as tmux names them: "Enter", "Escape", "C-c", "F1", "BSpace".
   void press(std::string_view key);
+  // Bytes exactly as given, all at once, as a terminal passes on a paste (paste-buffer -r).
+  void paste(std::string_view bytes);
+  // A command line for the job-control shell: the text, then Enter.
+  void typeCommand(std::string_view line);
+  // What the job-control shell types after the program's command to record as the recorder does:
+  // the status, then the settings after it.
+  static constexpr std::string_view recordEnd =
+      "s=$?; stty -g > after; echo $s > status.new; mv status.new status";
 
   PaneScreen capture();
   PaneCursor cursor();
+  // The pane's characters without attributes, one line a row, as capture-pane -p gives them.
+  std::string captureText();
 
   // Polls the pane until a row shows the text (anywhere in it) or the timeout passes.
   bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
@@ -88,9 +117,17 @@ class TmuxSession {
   // The terminal's settings (stty -g) before the program started and after it ended.
   std::string settingsBefore();
   std::string settingsAfter();
+  // A file the shell wrote in the session's working directory, trailing blanks and line ends
+  // removed; empty when there is none.
+  std::string fileText(const std::string& name) const;
 
   // The program's process id; 0 when it is not (or no longer) running.
   int programPid();
+  // Polls until the program has taken every byte sent to it and waits in poll(), using no CPU,
+  // for a few looks in a row; false when it has not within the timeout or has ended.
+  bool waitUntilResting(std::chrono::milliseconds timeout = 10s);
+  // The pane's terminal device, /dev/pts/N.
+  std::string paneTty();
   // Kills the pane: tmux closes its terminal, as when a terminal window is closed.
   void killPane();
   void resize(int width, int height);
@@ -99,12 +136,18 @@ class TmuxSession {
   // Runs tmux with this session's server; the output of the command, or a runtime_error when it
   // fails.
   std::string tmux(const std::vector<std::string>& arguments);
-  std::string readFile(const std::string& name) const;
+  // Kills the server with everything in its pane, lets the watchdog go and removes the working
+  // directory.
+  void endServer() noexcept;
 
   std::string server_;
   std::string directory_;
   int width_;
   int height_;
+  // The watchdog that ends the server should the test process end without the destructor, and
+  // the end of its pipe that this process holds.
+  int watchdog_ = -1;
+  int watchdogHold_ = -1;
 };
 
 // Process ids are reused; this tells whether one still names a live (not a zombie) process.

@@ -1,0 +1,108 @@
+// The program's use of the machine, read from /proc.
+#include "tests/e2e/process_watch.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+long long statusField(const std::string& status, std::string_view name) {
+  const std::size_t at = status.find(std::string(name) + ":");
+  if (at == std::string::npos) return 0;
+  return std::stoll(status.substr(at + name.size() + 1));
+}
+
+}  // namespace
+
+std::optional<ProcessUse> processUse(int pid) {
+  const std::string base = "/proc/" + std::to_string(pid);
+  const std::string stat = fileText(base + "/stat");
+  // The command name in parentheses may hold blanks; the fields after it are plain numbers.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 2));
+  ProcessUse use;
+  fields >> use.state;
+  // Fields 4 to 13 (ppid ... cmajflt), then utime and stime, all in clock ticks.
+  std::string skipped;
+  for (int i = 4; i <= 13; ++i)
+    fields >> skipped;
+  long long utime = 0;
+  long long stime = 0;
+  fields >> utime >> stime;
+  if (!fields) return std::nullopt;
+  const long ticks = sysconf(_SC_CLK_TCK);
+  use.cpuMilliseconds = (utime + stime) * 1000 / (ticks > 0 ? ticks : 100);
+  const std::string status = fileText(base + "/status");
+  use.wakeups = statusField(status, "voluntary_ctxt_switches") +
+                statusField(status, "nonvoluntary_ctxt_switches");
+  return use;
+}
+
+bool blockedInPoll(int pid) {
+  const std::string base = "/proc/" + std::to_string(pid);
+  // The kernel function the process sleeps in, where the kernel tells it.
+  const std::string wchan = fileText(base + "/wchan");
+  if (wchan.find("poll") != std::string::npos) return true;
+  // Otherwise the system call it is blocked in, where the process may be looked at that closely.
+  std::istringstream call(fileText(base + "/syscall"));
+  long number = -1;
+  if (call >> number) {
+#ifdef SYS_poll
+    if (number == SYS_poll) return true;
+#endif
+    return number == SYS_ppoll;
+  }
+  // A kernel that tells neither: asleep is all that can be known.
+  if (wchan.empty() || wchan == "0") {
+    const std::optional<ProcessUse> use = processUse(pid);
+    return use && use->state == 'S';
+  }
+  return false;
+}
+
+RestFigures watchAtRest(int pid, std::chrono::milliseconds window) {
+  const std::optional<ProcessUse> start = processUse(pid);
+  std::this_thread::sleep_for(window);
+  const std::optional<ProcessUse> end = processUse(pid);
+  RestFigures figures;
+  if (!start || !end || end->state == 'Z') {
+    figures.ended = true;
+    return figures;
+  }
+  figures.cpuMilliseconds = end->cpuMilliseconds - start->cpuMilliseconds;
+  figures.wakeups = end->wakeups - start->wakeups;
+  return figures;
+}
+
+std::string nonPrintable(std::string_view text) {
+  int row = 1;
+  int column = 1;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n') {
+      ++row;
+      column = 1;
+      continue;
+    }
+    if (byte < 32 || byte > 126) {
+      return "byte " + std::to_string(byte) + " at row " + std::to_string(row) + ", column " +
+             std::to_string(column);
+    }
+    ++column;
+  }
+  return {};
+}
+
+}  // namespace e2e

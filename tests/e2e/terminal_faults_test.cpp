@@ -1,0 +1,470 @@
+// What can happen to the real program on its terminal besides the user's keys: the signals that
+// end it and the break key at each kind of wait, a suspend and the ways it goes on afterwards, a
+// resize below 80x25 and back, and the terminal closed under it. Each time the terminal's
+// settings come back as they were found, the exit status is the documented one, the pane holds
+// nothing but printable text, and while the program waits it uses no CPU.
+#include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+#include "console/scripted_host.h"
+#include "tests/e2e/fault_record.h"
+#include "tests/e2e/process_watch.h"
+#include "tests/e2e/scripted_model.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+using console::Script;
+
+constexpr PaneCursor menuPrompt{20, 22, true};
+constexpr PaneCursor firstValue{6, 8, true};
+constexpr PaneCursor codePrompt{10, 25, true};
+constexpr PaneCursor listKeyPrompt{22, 50, false};
+
+void reachTitle(TmuxSession& t) {
+  ASSERT_TRUE(t.waitForText("PRESS <ENTER> TO CONTINUE")) << t.capture().dump();
+}
+
+void reachMenuPrompt(TmuxSession& t) {
+  ASSERT_NO_FATAL_FAILURE(reachTitle(t));
+  t.press("Enter");
+  ASSERT_TRUE(t.waitForCursor(menuPrompt)) << t.capture().dump();
+}
+
+void reachValueEntry(TmuxSession& t) {
+  ASSERT_NO_FATAL_FAILURE(reachMenuPrompt(t));
+  t.type("A");
+  t.press("Enter");
+  ASSERT_TRUE(t.waitForCursor(firstValue)) << t.capture().dump();
+}
+
+// The MAK list with its "PRESS <ENTER> TO CONTINUE" over the last line.
+void reachDifferentialList(TmuxSession& t) {
+  ASSERT_NO_FATAL_FAILURE(reachMenuPrompt(t));
+  t.type("D");
+  t.press("Enter");
+  ASSERT_TRUE(t.waitForCursor(codePrompt)) << t.capture().dump();
+  t.type("MAK");
+  t.press("Enter");
+  ASSERT_TRUE(t.waitForRow(22, "   POST-STARVATION FEEDIPRESS <ENTER> TO CONTINUE"))
+      << t.capture().dump();
+  ASSERT_TRUE(t.waitForCursor(listKeyPrompt)) << t.capture().dump();
+}
+
+struct Place {
+  const char* name;
+  std::function<void(TmuxSession&)> reach;
+  // A "PRESS <ENTER> TO CONTINUE" wait, where the break takes effect at the next key.
+  bool keyWait;
+};
+
+void PrintTo(const Place& place, std::ostream* out) {
+  *out << place.name;
+}
+
+const Place places[] = {
+    {"Title", reachTitle, true},
+    {"MenuPrompt", reachMenuPrompt, false},
+    {"ValueEntry", reachValueEntry, false},
+    {"DifferentialListWait", reachDifferentialList, true},
+};
+
+// The program's process id once it rests where it was brought, after a look at what it uses
+// there; 0 (and a failure) when it does not come to rest.
+int restingPid(TmuxSession& tmux, RestFigures& rest, const std::string& where) {
+  EXPECT_TRUE(tmux.waitUntilResting()) << where << "\n" << tmux.capture().dump();
+  const int pid = tmux.programPid();
+  EXPECT_NE(pid, 0) << where;
+  if (pid == 0) return 0;
+  rest = watchAtRest(pid);
+  expectResting(rest, where);
+  return pid;
+}
+
+// The screen the program left is the one it showed: every row's text and colours, and the
+// cursor in the same place, now shown.
+void expectScreenLeftStanding(TmuxSession& tmux,
+                              const PaneScreen& shown,
+                              const PaneCursor& cursorShown) {
+  const PaneScreen left = tmux.capture();
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(left.rowText(row), shown.rowText(row)) << "row " << row << "\n" << left.dump();
+    EXPECT_EQ(left.textColours(row), shown.textColours(row)) << "row " << row;
+  }
+  EXPECT_EQ(tmux.cursor(), (PaneCursor{cursorShown.row, cursorShown.column, true}));
+}
+
+void expectOnlyPrintable(TmuxSession& tmux) {
+  const std::string text = tmux.captureText();
+  EXPECT_EQ(nonPrintable(text), "") << text;
+}
+
+std::string settingsVerdict(TmuxSession& tmux) {
+  if (tmux.settingsAfter().empty()) return "not recorded";
+  return tmux.settingsAfter() == tmux.settingsBefore() ? "same" : "differ";
+}
+
+struct Fault {
+  const char* name;
+  std::function<void(TmuxSession&, int pid)> deliver;
+  int status;
+  bool breakKey;
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << fault.name;
+}
+
+const Fault faults[] = {
+    {"SIGTERM", [](TmuxSession&, int pid) { kill(pid, SIGTERM); }, 128 + SIGTERM, false},
+    {"SIGHUP", [](TmuxSession&, int pid) { kill(pid, SIGHUP); }, 128 + SIGHUP, false},
+    {"SIGQUIT", [](TmuxSession&, int pid) { kill(pid, SIGQUIT); }, 128 + SIGQUIT, false},
+    {"CtrlC", [](TmuxSession& t, int) { t.press("C-c"); }, 130, true},
+};
+
+class EndingFaults : public ::testing::TestWithParam<std::tuple<Place, Fault>> {};
+
+TEST_P(EndingFaults, EndAsDocumentedWithTheTerminalGivenBack) {
+  const auto& [place, fault] = GetParam();
+  TmuxSession tmux;
+  ASSERT_NO_FATAL_FAILURE(place.reach(tmux));
+  RestFigures rest;
+  const int pid = restingPid(tmux, rest, place.name);
+  ASSERT_NE(pid, 0);
+  const PaneScreen shown = tmux.capture();
+  const PaneCursor cursorShown = tmux.cursor();
+
+  fault.deliver(tmux, pid);
+  std::string note;
+  if (fault.breakKey && place.keyWait) {
+    // The break waits for the next key; until then the program waits as before, without
+    // spinning on the request it cannot honour yet.
+    std::this_thread::sleep_for(100ms);
+    RestFigures afterBreak;
+    ASSERT_EQ(restingPid(tmux, afterBreak, std::string(place.name) + " after the break"), pid);
+    note = "after the break, before the key: " + std::to_string(afterBreak.cpuMilliseconds) +
+           " ms CPU, " + std::to_string(afterBreak.wakeups) + " wake-ups";
+    tmux.type("x");
+  }
+
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << "the program did not end\n" << tmux.capture().dump();
+  EXPECT_EQ(*status, fault.status);
+  EXPECT_FALSE(tmux.settingsBefore().empty());
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  expectScreenLeftStanding(tmux, shown, cursorShown);
+  expectOnlyPrintable(tmux);
+  recordFaultRow({place.name, fault.name, std::to_string(fault.status), status,
+                  settingsVerdict(tmux), rest, note});
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachWait,
+                         EndingFaults,
+                         ::testing::Combine(::testing::ValuesIn(places),
+                                            ::testing::ValuesIn(faults)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// The value entry with "4" typed; the suspends and the resize come back to exactly this.
+const Script partlyTyped = Script().enter().line("A").type("4");
+
+void reachPartlyTypedValue(TmuxSession& tmux) {
+  ASSERT_NO_FATAL_FAILURE(reachValueEntry(tmux));
+  tmux.type("4");
+  ASSERT_TRUE(tmux.waitForCursor({6, 9, true})) << tmux.capture().dump();
+  ASSERT_TRUE(tmux.waitUntilResting()) << tmux.capture().dump();
+}
+
+// The entry goes on where it was: the value completed, the next prompt; then the break.
+void finishWithTheBreak(TmuxSession& tmux, RestFigures& rest, const std::string& where) {
+  const int pid = restingPid(tmux, rest, where);
+  ASSERT_NE(pid, 0);
+  tmux.type("5");
+  tmux.press("Enter");
+  expectPaneShows(tmux, Script().enter().line("A").line("45"));
+  tmux.press("C-c");
+}
+
+bool waitForState(int pid, char state, std::chrono::milliseconds timeout = 5s) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::optional<ProcessUse> use = processUse(pid);
+    if (use && use->state == state) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// Ctrl+Z under a shell with job control: the program gives the terminal back and stops, the
+// shell's next command finds the settings as they were before the program, and fg brings the
+// same screen back, where the entry goes on.
+TEST(Suspend, CtrlZGivesTheTerminalBackAndFgBringsTheSameScreenBack) {
+  TmuxSession tmux(PaneShell::jobControl);
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  const int pid = tmux.programPid();
+  ASSERT_NE(pid, 0);
+
+  tmux.press("C-z");
+  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+  ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture().dump();
+  tmux.typeCommand("stty -g > suspended");
+  ASSERT_TRUE(tmux.waitForText("$ stty -g > suspended"));
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (tmux.fileText("suspended").empty() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
+  const std::string whileStopped = tmux.fileText("suspended");
+  EXPECT_EQ(whileStopped, tmux.settingsBefore());
+
+  tmux.typeCommand("fg; " + std::string(TmuxSession::recordEnd));
+  expectPaneShows(tmux, partlyTyped);
+  RestFigures rest;
+  ASSERT_NO_FATAL_FAILURE(finishWithTheBreak(tmux, rest, "after fg"));
+
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  expectOnlyPrintable(tmux);
+  recordFaultRow({"ValueEntry", "Ctrl+Z, then fg, then Ctrl+C", "130", status,
+                  std::string("while stopped ") +
+                      (whileStopped == tmux.settingsBefore() ? "same" : "differ") +
+                      ", at the end " + settingsVerdict(tmux),
+                  rest, "same screen after fg"});
+}
+
+// Under a shell without job control there is nobody to continue a stopped program, and the kernel
+// drops the stop: the program gives the terminal back and takes it again at once, and the screen
+// stands as it was.
+TEST(Suspend, CtrlZWithoutJobControlLeavesTheSameScreen) {
+  TmuxSession tmux;
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+
+  tmux.press("C-z");
+  std::this_thread::sleep_for(100ms);
+  expectPaneShows(tmux, partlyTyped);
+  RestFigures rest;
+  ASSERT_NO_FATAL_FAILURE(finishWithTheBreak(tmux, rest, "after Ctrl+Z without job control"));
+
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  expectOnlyPrintable(tmux);
+  recordFaultRow({"ValueEntry", "Ctrl+Z under sh without job control, then Ctrl+C", "130", status,
+                  settingsVerdict(tmux), rest, "the stop is dropped; the same screen"});
+}
+
+// Continued in the background (bg, or SIGCONT from anyone), the program may not take the
+// terminal: it is stopped again on its first change to it, and fg brings it back.
+TEST(Suspend, ContinuedInTheBackgroundItWaitsStoppedForFg) {
+  TmuxSession tmux(PaneShell::jobControl);
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  const int pid = tmux.programPid();
+  ASSERT_NE(pid, 0);
+
+  tmux.press("C-z");
+  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+  tmux.typeCommand("bg");
+  ASSERT_TRUE(tmux.waitForText("$ bg")) << tmux.capture().dump();
+  std::this_thread::sleep_for(200ms);
+  tmux.typeCommand("jobs");
+  ASSERT_TRUE(tmux.waitForText("Stopped (tty output)")) << tmux.capture().dump();
+  ASSERT_TRUE(waitForState(pid, 'T'));
+  const RestFigures stopped = watchAtRest(pid);
+  EXPECT_EQ(stopped.cpuMilliseconds, 0);
+
+  tmux.typeCommand("fg; " + std::string(TmuxSession::recordEnd));
+  expectPaneShows(tmux, partlyTyped);
+  RestFigures rest;
+  ASSERT_NO_FATAL_FAILURE(finishWithTheBreak(tmux, rest, "after bg and fg"));
+
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  recordFaultRow({"ValueEntry", "Ctrl+Z, then bg (SIGCONT in the background), then fg", "130",
+                  status, settingsVerdict(tmux), rest,
+                  "stopped again on taking the terminal, then the same screen after fg"});
+}
+
+// kill %1 in bash sends a stopped job SIGTERM and then SIGCONT; the program ends by the signal,
+// without taking the terminal again. (The fg that follows only collects the status: dash's wait
+// would report the job as it last saw it, stopped.)
+TEST(Suspend, SignalledWhileStoppedItEndsByTheSignal) {
+  TmuxSession tmux(PaneShell::jobControl);
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  const int pid = tmux.programPid();
+  ASSERT_NE(pid, 0);
+
+  tmux.press("C-z");
+  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+  ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture().dump();
+  tmux.typeCommand("kill -TERM %1; kill -CONT %1; fg; " + std::string(TmuxSession::recordEnd));
+
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 128 + SIGTERM);
+  EXPECT_FALSE(processAlive(pid));
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  expectOnlyPrintable(tmux);
+  recordFaultRow({"ValueEntry", "Ctrl+Z, then SIGTERM and SIGCONT (kill %1)", "143", status,
+                  settingsVerdict(tmux), std::nullopt, ""});
+}
+
+// The terminal closed while the program is stopped: its shell goes, and the kernel sends the
+// orphaned, stopped program SIGHUP and SIGCONT. It must not stay stopped for ever.
+TEST(Suspend, TerminalClosedWhileStoppedItEndsPromptly) {
+  TmuxSession tmux(PaneShell::jobControl);
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  const int pid = tmux.programPid();
+  ASSERT_NE(pid, 0);
+  tmux.press("C-z");
+  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+
+  tmux.killPane();
+  const auto start = std::chrono::steady_clock::now();
+  while (processAlive(pid) && std::chrono::steady_clock::now() - start < 3s)
+    std::this_thread::sleep_for(5ms);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  EXPECT_FALSE(processAlive(pid)) << "zandiro " << pid << " still there after its pane was killed";
+  EXPECT_LT(took.count(), 1000);
+  recordFaultRow({"ValueEntry", "Ctrl+Z, then kill-pane (SIGHUP and SIGCONT from the kernel)",
+                  "by SIGHUP", std::nullopt, "no terminal left to ask", std::nullopt,
+                  "ended " + std::to_string(took.count()) + " ms after the pane was killed"});
+}
+
+// Stopped and continued from outside, with no shell's job control in between (SIGSTOP cannot be
+// caught): the program takes the terminal again and repaints the same screen.
+TEST(Suspend, StoppedAndContinuedFromOutsideItRepaintsTheSameScreen) {
+  TmuxSession tmux;
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  const int pid = tmux.programPid();
+  ASSERT_NE(pid, 0);
+
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(waitForState(pid, 'T'));
+  kill(pid, SIGCONT);
+  expectPaneShows(tmux, partlyTyped);
+  RestFigures rest;
+  ASSERT_NO_FATAL_FAILURE(finishWithTheBreak(tmux, rest, "after SIGSTOP and SIGCONT"));
+
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  expectOnlyPrintable(tmux);
+  recordFaultRow({"ValueEntry", "SIGSTOP, then SIGCONT, then Ctrl+C", "130", status,
+                  settingsVerdict(tmux), rest, "same screen after SIGCONT"});
+}
+
+// Too small a terminal shows the one line saying so, keys typed meanwhile are taken, and at
+// 80x25 again the screen comes back with them.
+TEST(Resize, TooSmallShowsTheMessageAndTheScreenComesBack) {
+  TmuxSession tmux;
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  const int pid = tmux.programPid();
+  ASSERT_NE(pid, 0);
+
+  tmux.resize(60, 20);
+  ASSERT_TRUE(tmux.waitForRow(1, "ZANDIRO needs 80 columns by 25 rows; this one has 60 by 20"))
+      << tmux.capture().dump();
+  RestFigures small;
+  ASSERT_EQ(restingPid(tmux, small, "at 60x20"), pid);
+  const PaneScreen message = tmux.capture();
+  for (int row = 2; row <= 20; ++row) {
+    EXPECT_EQ(message.rowText(row), "") << row << "\n" << message.dump();
+  }
+  EXPECT_FALSE(tmux.cursor().visible);
+  expectOnlyPrintable(tmux);
+  tmux.type("5");
+  ASSERT_TRUE(tmux.waitUntilResting());
+  EXPECT_EQ(tmux.capture().rowText(6), "");  // nothing drawn over the message
+
+  tmux.resize(80, 25);
+  expectPaneShows(tmux, Script().enter().line("A").type("45"));
+  RestFigures rest;
+  ASSERT_EQ(restingPid(tmux, rest, "back at 80x25"), pid);
+  tmux.press("Enter");
+  expectPaneShows(tmux, Script().enter().line("A").line("45"));
+  tmux.press("C-c");
+
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  expectOnlyPrintable(tmux);
+  recordFaultRow({"ValueEntry", "resize to 60x20 and back, then Ctrl+C", "130", status,
+                  settingsVerdict(tmux), small,
+                  "the message at 60x20; the same screen, with the key typed meanwhile, at 80x25"});
+}
+
+// The terminal closed under the program (tmux kills the pane and hangs its terminal up). With a
+// shell that outlives the hang-up, nothing but the terminal's end tells the program: it ends by
+// itself, promptly, with the status for a terminal gone.
+class ClosedTerminal : public ::testing::TestWithParam<Place> {};
+
+std::chrono::milliseconds untilGone(int pid, std::chrono::milliseconds timeout = 3s) {
+  const auto start = std::chrono::steady_clock::now();
+  while (processAlive(pid) && std::chrono::steady_clock::now() - start < timeout)
+    std::this_thread::sleep_for(5ms);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+TEST_P(ClosedTerminal, TheProgramEndsByItselfPromptly) {
+  const Place& place = GetParam();
+  TmuxSession tmux;
+  ASSERT_NO_FATAL_FAILURE(place.reach(tmux));
+  RestFigures rest;
+  const int pid = restingPid(tmux, rest, place.name);
+  ASSERT_NE(pid, 0);
+
+  tmux.killPane();
+  const std::chrono::milliseconds took = untilGone(pid);
+  EXPECT_FALSE(processAlive(pid)) << "zandiro " << pid << " still runs after its pane was killed";
+  EXPECT_LT(took.count(), 1000);
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 3);
+  recordFaultRow({place.name, "kill-pane (the shell outlives the hang-up)", "3", status,
+                  "no terminal left to ask", rest,
+                  "ended " + std::to_string(took.count()) + " ms after the pane was killed"});
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachWait,
+                         ClosedTerminal,
+                         ::testing::ValuesIn(places),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A shell that ends with its terminal, as a login shell does: the kernel hangs the program up
+// too, and it ends just as promptly.
+TEST(ClosedTerminal, WithTheShellEndingTooTheProgramEndsPromptly) {
+  TmuxSession tmux(PaneShell::recorderEndingWithTerminal);
+  ASSERT_NO_FATAL_FAILURE(reachMenuPrompt(tmux));
+  RestFigures rest;
+  const int pid = restingPid(tmux, rest, "MenuPrompt");
+  ASSERT_NE(pid, 0);
+
+  tmux.killPane();
+  const std::chrono::milliseconds took = untilGone(pid);
+  EXPECT_FALSE(processAlive(pid)) << "zandiro " << pid << " still runs after its pane was killed";
+  EXPECT_LT(took.count(), 1000);
+  recordFaultRow({"MenuPrompt", "kill-pane (the shell ends with it)", "3 or by SIGHUP",
+                  std::nullopt, "no terminal left to ask", rest,
+                  "ended " + std::to_string(took.count()) + " ms after the pane was killed"});
+}
+
+}  // namespace
+}  // namespace e2e

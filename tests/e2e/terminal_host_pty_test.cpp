@@ -1,0 +1,108 @@
+// The terminal host on a pseudo-terminal that the test holds the other end of, for what tmux
+// cannot time exactly: where one read of the terminal ends inside an escape sequence whose rest
+// is already waiting, and a lone Esc whose next key really comes late.
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/key.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_host.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using console::Key;
+using console::terminal::KeyDecoder;
+using console::terminal::TerminalHost;
+
+struct PseudoTerminal {
+  int master = -1;
+  int slave = -1;
+  PseudoTerminal() {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) master = slave = -1;
+  }
+  ~PseudoTerminal() {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  void send(const std::string& bytes) const {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Waits until the program's end holds at least that many bytes, or as many as it will take.
+  void waitUntilHeld(int count) const {
+    int held = -1;
+    int last = -2;
+    for (int look = 0; look < 200 && held < count; ++look) {
+      ioctl(slave, FIONREAD, &held);
+      if (held == last && held > 0 && look > 20) break;
+      last = held;
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+};
+
+std::vector<Key> keysWaiting(TerminalHost& host) {
+  std::vector<Key> keys;
+  while (host.keyWaiting())
+    keys.push_back(*host.takeKey());
+  return keys;
+}
+
+// A burst longer than one read, the Left arrow at its end cut by the read: the host then spends
+// longer on the keys it has than the Esc timeout. The rest of the arrow was waiting all the time,
+// so the three bytes are still the one key, not Esc (which clears the line) and "[D" typed.
+TEST(TerminalHostOnAPseudoTerminal, ASequenceCutByAReadIsOneKeyWhenItsRestWasWaiting) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.master, 0);
+  TerminalHost host(pty.slave, pty.slave);
+  // A terminal passes on at most 4095 or 4096 bytes at a time; either way the arrow is cut.
+  const std::string burst = std::string(4094, 'a') + "\x1b[D";
+  ASSERT_NO_FATAL_FAILURE(pty.send(burst));
+  pty.waitUntilHeld(4095);
+
+  ASSERT_TRUE(host.keyWaiting());
+  std::this_thread::sleep_for(KeyDecoder::escTimeout * 3);
+  const std::vector<Key> keys = keysWaiting(host);
+  ASSERT_EQ(keys.size(), 4095u);
+  EXPECT_EQ(keys.front(), Key::character('a'));
+  EXPECT_EQ(keys[4093], Key::character('a'));
+  EXPECT_EQ(keys.back(), Key::scan(console::scan::left)) << keys.back().name();
+}
+
+// Nothing follows a lone Esc within the timeout: the wait ends with the Esc key, and what comes
+// later are keys of their own.
+TEST(TerminalHostOnAPseudoTerminal, ALoneEscIsTheEscKeyAndWhatComesLaterIsNotGluedToIt) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.master, 0);
+  TerminalHost host(pty.slave, pty.slave);
+  ASSERT_NO_FATAL_FAILURE(pty.send("\x1b"));
+  pty.waitUntilHeld(1);
+
+  const auto start = std::chrono::steady_clock::now();
+  while (!host.keyWaiting())
+    host.waitForKey();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, KeyDecoder::escTimeout / 2);
+  EXPECT_EQ(host.takeKey(), Key::character(console::code::esc));
+
+  std::this_thread::sleep_for(KeyDecoder::escTimeout * 2);
+  ASSERT_NO_FATAL_FAILURE(pty.send("[D"));
+  pty.waitUntilHeld(2);
+  while (!host.keyWaiting())
+    host.waitForKey();
+  EXPECT_EQ(keysWaiting(host), (std::vector<Key>{Key::character('['), Key::character('D')}));
+}
+
+}  // namespace
+}  // namespace e2e
