@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -336,10 +337,27 @@ TmuxSession::~TmuxSession() {
 }
 
 void TmuxSession::endServer() noexcept {
+  // The pane's shell may outlive the hang-up that kill-server brings and record the program's end
+  // in the working directory; it is waited for before the directory goes, and ended (with the
+  // program, should that hang) when it takes too long.
+  int shell = 0;
+  int program = 0;
+  try {
+    shell = std::stoi(tmux({"display", "-p", "-t", "e2e", "#{pane_pid}"}));
+    program = programPid();
+  } catch (...) {
+    // No pane left.
+  }
   try {
     run({"tmux", "-L", server_, "kill-server"});
   } catch (...) {
     // The server may have ended with its last pane.
+  }
+  const auto end = std::chrono::steady_clock::now() + 3s;
+  while (shell > 0 && processAlive(shell) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(5ms);
+  for (const int pid : {program, shell}) {
+    if (pid > 0 && processAlive(pid)) kill(pid, SIGKILL);
   }
   if (watchdogHold_ >= 0) {
     close(watchdogHold_);
