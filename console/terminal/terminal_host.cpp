@@ -38,6 +38,8 @@ TerminalHost::TerminalHost(int input, int output)
   rawMode_.enter();
   SignalBridge::armEmergencyRestore(input_, rawMode_.original());
   readSize();
+  // Too small from the start: no screen will be drawn until it grows, so say so now.
+  if (tooSmall_) redraw();
 }
 
 TerminalHost::~TerminalHost() {

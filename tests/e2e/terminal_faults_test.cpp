@@ -410,6 +410,18 @@ TEST(Resize, TooSmallShowsTheMessageAndTheScreenComesBack) {
                   "the message at 60x20; the same screen, with the key typed meanwhile, at 80x25"});
 }
 
+// Started on a terminal that is too small, the program says so at once, and the title comes
+// when the terminal is large enough.
+TEST(Resize, StartedTooSmallShowsTheMessageAtOnce) {
+  TmuxSession tmux(60, 20);
+  ASSERT_TRUE(tmux.waitForRow(1, "ZANDIRO needs 80 columns by 25 rows; this one has 60 by 20"))
+      << tmux.capture().dump();
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.waitForRow(1, "                             ZANDIRO 1.0"))
+      << tmux.capture().dump();
+  EXPECT_TRUE(tmux.waitForRow(22, "                        PRESS <ENTER> TO CONTINUE"));
+}
+
 // The terminal closed under the program (tmux kills the pane and hangs its terminal up). With a
 // shell that outlives the hang-up, nothing but the terminal's end tells the program: it ends by
 // itself, promptly, with the status for a terminal gone.
