@@ -113,6 +113,22 @@ std::string settingsVerdict(TmuxSession& tmux) {
   return tmux.settingsAfter() == tmux.settingsBefore() ? "same" : "differ";
 }
 
+// The program has ended with the status expected, the terminal's settings are those it found and
+// only printable text stands in the grid; the fault matrix gets a row saying what was seen.
+void expectEndedAsFound(TmuxSession& tmux,
+                        int expected,
+                        const std::string& fault,
+                        const RestFigures& rest,
+                        const std::string& note) {
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, expected);
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  expectOnlyPrintable(tmux);
+  recordFaultRow(
+      {"ValueEntry", fault, std::to_string(expected), status, settingsVerdict(tmux), rest, note});
+}
+
 struct Fault {
   const char* name;
   std::function<void(TmuxSession&, int pid)> deliver;
@@ -256,13 +272,9 @@ TEST(Suspend, CtrlZWithoutJobControlLeavesTheSameScreen) {
   RestFigures rest;
   ASSERT_NO_FATAL_FAILURE(finishWithTheBreak(tmux, rest, "after Ctrl+Z without job control"));
 
-  const std::optional<int> status = tmux.waitForExit();
-  ASSERT_TRUE(status) << tmux.capture().dump();
-  EXPECT_EQ(*status, 130);
-  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
-  expectOnlyPrintable(tmux);
-  recordFaultRow({"ValueEntry", "Ctrl+Z under sh without job control, then Ctrl+C", "130", status,
-                  settingsVerdict(tmux), rest, "the stop is dropped; the same screen"});
+  ASSERT_NO_FATAL_FAILURE(expectEndedAsFound(tmux, 130,
+                                             "Ctrl+Z under sh without job control, then Ctrl+C",
+                                             rest, "the stop is dropped; the same screen"));
 }
 
 // Continued in the background (bg, or SIGCONT from anyone), the program may not take the
@@ -360,13 +372,8 @@ TEST(Suspend, StoppedAndContinuedFromOutsideItRepaintsTheSameScreen) {
   RestFigures rest;
   ASSERT_NO_FATAL_FAILURE(finishWithTheBreak(tmux, rest, "after SIGSTOP and SIGCONT"));
 
-  const std::optional<int> status = tmux.waitForExit();
-  ASSERT_TRUE(status) << tmux.capture().dump();
-  EXPECT_EQ(*status, 130);
-  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
-  expectOnlyPrintable(tmux);
-  recordFaultRow({"ValueEntry", "SIGSTOP, then SIGCONT, then Ctrl+C", "130", status,
-                  settingsVerdict(tmux), rest, "same screen after SIGCONT"});
+  ASSERT_NO_FATAL_FAILURE(expectEndedAsFound(tmux, 130, "SIGSTOP, then SIGCONT, then Ctrl+C", rest,
+                                             "same screen after SIGCONT"));
 }
 
 // Too small a terminal shows the one line saying so, keys typed meanwhile are taken, and at
@@ -400,14 +407,9 @@ TEST(Resize, TooSmallShowsTheMessageAndTheScreenComesBack) {
   expectPaneShows(tmux, Script().enter().line("A").line("45"));
   tmux.press("C-c");
 
-  const std::optional<int> status = tmux.waitForExit();
-  ASSERT_TRUE(status) << tmux.capture().dump();
-  EXPECT_EQ(*status, 130);
-  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
-  expectOnlyPrintable(tmux);
-  recordFaultRow({"ValueEntry", "resize to 60x20 and back, then Ctrl+C", "130", status,
-                  settingsVerdict(tmux), small,
-                  "the message at 60x20; the same screen, with the key typed meanwhile, at 80x25"});
+  ASSERT_NO_FATAL_FAILURE(expectEndedAsFound(
+      tmux, 130, "resize to 60x20 and back, then Ctrl+C", small,
+      "the message at 60x20; the same screen, with the key typed meanwhile, at 80x25"));
 }
 
 // Started on a terminal that is too small, the program says so at once, and the title comes
