@@ -58,6 +58,15 @@ std::vector<std::string> childEnvironment() {
   return env;
 }
 
+// The null-ended array of C strings that posix_spawn takes; it points into the strings given.
+std::vector<char*> cStrings(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings)
+    pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 struct Result {
   int status;
   std::string output;
@@ -75,15 +84,10 @@ Result run(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
-  std::vector<char*> argv;
-  for (const std::string& a : arguments)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<std::string> argumentCopy = arguments;
+  const std::vector<char*> argv = cStrings(argumentCopy);
   std::vector<std::string> env = childEnvironment();
-  std::vector<char*> envp;
-  for (std::string& e : env)
-    envp.push_back(e.data());
-  envp.push_back(nullptr);
+  const std::vector<char*> envp = cStrings(env);
 
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -125,15 +129,9 @@ pid_t startWatchdog(const std::string& server, int& hold) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string script = "read line; exec tmux -L " + server + " kill-server";
   std::vector<std::string> arguments = {"/bin/sh", "-c", script};
-  std::vector<char*> argv;
-  for (std::string& a : arguments)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = cStrings(arguments);
   std::vector<std::string> env = childEnvironment();
-  std::vector<char*> envp;
-  for (std::string& e : env)
-    envp.push_back(e.data());
-  envp.push_back(nullptr);
+  const std::vector<char*> envp = cStrings(env);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
