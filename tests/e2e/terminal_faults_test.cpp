@@ -202,16 +202,7 @@ void reachPartlyTypedValue(TmuxSession& tmux) {
   ASSERT_TRUE(tmux.waitUntilResting()) << tmux.capture().dump();
 }
 
-// The entry goes on where it was: the value completed, the next prompt; then the break.
-void finishWithTheBreak(TmuxSession& tmux, RestFigures& rest, const std::string& where) {
-  const int pid = restingPid(tmux, rest, where);
-  ASSERT_NE(pid, 0);
-  tmux.type("5");
-  tmux.press("Enter");
-  expectPaneShows(tmux, Script().enter().line("A").line("45"));
-  tmux.press("C-c");
-}
-
+// Polls until the process is in the given state (R, S, T...) or the timeout passes.
 bool waitForState(int pid, char state, std::chrono::milliseconds timeout = 5s) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -222,17 +213,42 @@ bool waitForState(int pid, char state, std::chrono::milliseconds timeout = 5s) {
   }
 }
 
+// How long the process took to end after now, up to the timeout.
+std::chrono::milliseconds untilGone(int pid, std::chrono::milliseconds timeout = 3s) {
+  const auto start = std::chrono::steady_clock::now();
+  while (processAlive(pid) && std::chrono::steady_clock::now() - start < timeout)
+    std::this_thread::sleep_for(5ms);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+// The program at a partly typed value, suspended by Ctrl+Z under the job-control shell: its
+// process id, once it has stopped.
+void suspendAtPartlyTypedValue(TmuxSession& tmux, int& pid) {
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  pid = tmux.programPid();
+  ASSERT_NE(pid, 0);
+  tmux.press("C-z");
+  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+}
+
+// The entry goes on where it was: the value completed, the next prompt; then the break.
+void finishWithTheBreak(TmuxSession& tmux, RestFigures& rest, const std::string& where) {
+  const int pid = restingPid(tmux, rest, where);
+  ASSERT_NE(pid, 0);
+  tmux.type("5");
+  tmux.press("Enter");
+  expectPaneShows(tmux, Script().enter().line("A").line("45"));
+  tmux.press("C-c");
+}
+
 // Ctrl+Z under a shell with job control: the program gives the terminal back and stops, the
 // shell's next command finds the settings as they were before the program, and fg brings the
 // same screen back, where the entry goes on.
 TEST(Suspend, CtrlZGivesTheTerminalBackAndFgBringsTheSameScreenBack) {
   TmuxSession tmux(PaneShell::jobControl);
-  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
-  const int pid = tmux.programPid();
-  ASSERT_NE(pid, 0);
-
-  tmux.press("C-z");
-  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+  int pid = 0;
+  ASSERT_NO_FATAL_FAILURE(suspendAtPartlyTypedValue(tmux, pid));
   ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture().dump();
   tmux.typeCommand("stty -g > suspended");
   ASSERT_TRUE(tmux.waitForText("$ stty -g > suspended"));
@@ -281,12 +297,8 @@ TEST(Suspend, CtrlZWithoutJobControlLeavesTheSameScreen) {
 // terminal: it is stopped again on its first change to it, and fg brings it back.
 TEST(Suspend, ContinuedInTheBackgroundItWaitsStoppedForFg) {
   TmuxSession tmux(PaneShell::jobControl);
-  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
-  const int pid = tmux.programPid();
-  ASSERT_NE(pid, 0);
-
-  tmux.press("C-z");
-  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+  int pid = 0;
+  ASSERT_NO_FATAL_FAILURE(suspendAtPartlyTypedValue(tmux, pid));
   tmux.typeCommand("bg");
   ASSERT_TRUE(tmux.waitForText("$ bg")) << tmux.capture().dump();
   std::this_thread::sleep_for(200ms);
@@ -315,12 +327,8 @@ TEST(Suspend, ContinuedInTheBackgroundItWaitsStoppedForFg) {
 // would report the job as it last saw it, stopped.)
 TEST(Suspend, SignalledWhileStoppedItEndsByTheSignal) {
   TmuxSession tmux(PaneShell::jobControl);
-  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
-  const int pid = tmux.programPid();
-  ASSERT_NE(pid, 0);
-
-  tmux.press("C-z");
-  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+  int pid = 0;
+  ASSERT_NO_FATAL_FAILURE(suspendAtPartlyTypedValue(tmux, pid));
   ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture().dump();
   tmux.typeCommand("kill -TERM %1; kill -CONT %1; fg; " + std::string(TmuxSession::recordEnd));
 
@@ -338,18 +346,11 @@ TEST(Suspend, SignalledWhileStoppedItEndsByTheSignal) {
 // orphaned, stopped program SIGHUP and SIGCONT. It must not stay stopped for ever.
 TEST(Suspend, TerminalClosedWhileStoppedItEndsPromptly) {
   TmuxSession tmux(PaneShell::jobControl);
-  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
-  const int pid = tmux.programPid();
-  ASSERT_NE(pid, 0);
-  tmux.press("C-z");
-  ASSERT_TRUE(waitForState(pid, 'T')) << tmux.capture().dump();
+  int pid = 0;
+  ASSERT_NO_FATAL_FAILURE(suspendAtPartlyTypedValue(tmux, pid));
 
   tmux.killPane();
-  const auto start = std::chrono::steady_clock::now();
-  while (processAlive(pid) && std::chrono::steady_clock::now() - start < 3s)
-    std::this_thread::sleep_for(5ms);
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
+  const std::chrono::milliseconds took = untilGone(pid);
   EXPECT_FALSE(processAlive(pid)) << "zandiro " << pid << " still there after its pane was killed";
   EXPECT_LT(took.count(), 1000);
   recordFaultRow({"ValueEntry", "Ctrl+Z, then kill-pane (SIGHUP and SIGCONT from the kernel)",
@@ -428,14 +429,6 @@ TEST(Resize, StartedTooSmallShowsTheMessageAtOnce) {
 // shell that outlives the hang-up, nothing but the terminal's end tells the program: it ends by
 // itself, promptly, with the status for a terminal gone.
 class ClosedTerminal : public ::testing::TestWithParam<Place> {};
-
-std::chrono::milliseconds untilGone(int pid, std::chrono::milliseconds timeout = 3s) {
-  const auto start = std::chrono::steady_clock::now();
-  while (processAlive(pid) && std::chrono::steady_clock::now() - start < timeout)
-    std::this_thread::sleep_for(5ms);
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               start);
-}
 
 TEST_P(ClosedTerminal, TheProgramEndsByItselfPromptly) {
   const Place& place = GetParam();
