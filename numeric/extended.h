@@ -1,0 +1,130 @@
+// The working number format: the x87 80-bit extended format (sign, 15-bit biased exponent, 64-bit
+// significand with an explicit integer bit), held and computed in software so that every platform
+// gets the same bits. Arithmetic rounds to nearest, ties to even, at 64 significant bits, with
+// gradual underflow and overflow to infinity; an invalid operation gives the x87's default NaN.
+//
+// Only canonical encodings are held:
+//
+//   biased exponent   integer bit   fraction (63 bits)   value
+//   0                 0             0                    zero of either sign
+//   0                 0             not 0                subnormal: 0.fraction x 2^-16382
+//   1 .. 32766        1             any                  normal: 1.fraction x 2^(exponent - 16383)
+//   32767             1             0                    infinity
+//   32767             1             not 0                NaN (quiet when fraction bit 62 is set)
+#pragma once
+
+#include <bit>
+#include <compare>
+#include <cstdint>
+
+namespace numeric {
+
+class Extended {
+ public:
+  static constexpr int exponentBias = 16383;
+  static constexpr std::uint16_t maxBiasedExponent = 0x7FFF;
+  static constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
+
+  // Positive zero.
+  constexpr Extended() = default;
+
+  // Exact conversions: every int, 64-bit integer, float and double is a value of the format.
+  constexpr Extended(int value) : Extended(static_cast<std::int64_t>(value)) {}
+  constexpr Extended(std::int64_t value);
+  constexpr Extended(std::uint64_t value) : Extended(false, value) {}
+  constexpr Extended(double value);
+  constexpr Extended(float value) : Extended(static_cast<double>(value)) {}
+
+  // The value with these fields, which must form a canonical encoding (table above).
+  static constexpr Extended fromBits(bool negative,
+                                     std::uint16_t biasedExponent,
+                                     std::uint64_t significand) {
+    Extended x;
+    x.signAndExponent_ =
+        static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (biasedExponent & 0x7FFF));
+    x.significand_ = significand;
+    return x;
+  }
+  static constexpr Extended infinity(bool negative = false) {
+    return fromBits(negative, maxBiasedExponent, integerBit);
+  }
+  // The x87's default NaN ("real indefinite"), the result of an invalid operation.
+  static constexpr Extended defaultNaN() {
+    return fromBits(true, maxBiasedExponent, integerBit | (std::uint64_t{1} << 62));
+  }
+
+  constexpr bool negative() const { return (signAndExponent_ & 0x8000) != 0; }
+  constexpr std::uint16_t biasedExponent() const { return signAndExponent_ & 0x7FFF; }
+  constexpr std::uint64_t significand() const { return significand_; }
+
+  constexpr bool isZero() const { return biasedExponent() == 0 && significand_ == 0; }
+  constexpr bool isFinite() const { return biasedExponent() != maxBiasedExponent; }
+  constexpr bool isInfinite() const {
+    return biasedExponent() == maxBiasedExponent && significand_ == integerBit;
+  }
+  constexpr bool isNaN() const {
+    return biasedExponent() == maxBiasedExponent && significand_ != integerBit;
+  }
+
+  constexpr Extended operator-() const {
+    return fromBits(!negative(), biasedExponent(), significand_);
+  }
+  constexpr Extended magnitude() const { return fromBits(false, biasedExponent(), significand_); }
+
+  friend Extended operator+(Extended a, Extended b);
+  friend Extended operator-(Extended a, Extended b);
+  friend Extended operator*(Extended a, Extended b);
+  friend Extended operator/(Extended a, Extended b);
+
+  // Comparisons as IEEE defines them: -0 equals +0, and NaN is unordered with everything.
+  friend bool operator==(Extended a, Extended b);
+  friend std::partial_ordering operator<=>(Extended a, Extended b);
+
+  // Rounded to nearest, ties to even; too large in magnitude gives infinity, too small gives a
+  // subnormal or zero. A NaN stays a quiet NaN.
+  float toFloat() const;
+  double toDouble() const;
+
+ private:
+  constexpr Extended(bool negative, std::uint64_t magnitude);
+
+  std::uint16_t signAndExponent_ = 0;
+  std::uint64_t significand_ = 0;
+};
+
+constexpr Extended::Extended(bool negative, std::uint64_t magnitude) {
+  if (magnitude == 0) {
+    *this = fromBits(negative, 0, 0);
+    return;
+  }
+  const int shift = std::countl_zero(magnitude);
+  *this =
+      fromBits(negative, static_cast<std::uint16_t>(exponentBias + 63 - shift), magnitude << shift);
+}
+
+constexpr Extended::Extended(std::int64_t value)
+    : Extended(
+          value < 0,
+          value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value)) {}
+
+constexpr Extended::Extended(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool sign = (bits >> 63) != 0;
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (exponent == 0x7FF) {
+    // Infinity, or a NaN whose payload moves to the top of the fraction.
+    *this = fromBits(sign, maxBiasedExponent, integerBit | (fraction << 11));
+  } else if (exponent == 0) {
+    // Zero or a double subnormal, which is a normal number in this format.
+    *this = Extended(sign, fraction);
+    if (fraction != 0) {
+      signAndExponent_ = static_cast<std::uint16_t>(signAndExponent_ - (1022 + 52));
+    }
+  } else {
+    *this = fromBits(sign, static_cast<std::uint16_t>(exponent - 1023 + exponentBias),
+                     integerBit | (fraction << 11));
+  }
+}
+
+}  // namespace numeric
