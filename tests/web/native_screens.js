@@ -1,0 +1,45 @@
+// The screens of the native program for the same keys: the C++ build's screen player plays a key
+// script on the scripted host and prints the last screen as JSON (tests/screen_player.cpp).
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
+
+const player =
+  process.env.ZANDIRO_SCREEN_PLAYER ||
+  path.resolve(__dirname, '../../build/default/tests/zandiro_screen_player');
+
+// The program's ends as the player names them, and as the page's data-ended names them.
+const endNames = { waiting: null, quit: 'quit', break: 'break', 'fatal error': 'fatal' };
+
+function nativeScreen(script) {
+  const output = execFileSync(player, ['--json', '--stdin'], { input: Buffer.from(script, 'latin1') });
+  const played = JSON.parse(output.toString('latin1'));
+  if (!(played.end in endNames)) throw new Error(`the native program ended as "${played.end}"`);
+  const ended = endNames[played.end];
+  return {
+    ended,
+    // Once the program has ended the page gives the cursor back where the Console left it, as a
+    // terminal does.
+    cursor: { ...played.cursor, visible: ended ? true : played.cursor.visible },
+    rows: played.rows.map((text, i) => `${text}|${colourRuns(played.colours[i])}`),
+  };
+}
+
+// One row's colours as runs, "14/0*21 0/7*11 ...", so that a difference reads at a glance.
+function colourRuns(codes) {
+  const runs = [];
+  for (const code of codes) {
+    const name =
+      typeof code === 'number'
+        ? `${code & 15}/${(code >> 4) & 7}${code & 128 ? ' blink' : ''}`
+        : String(code);
+    const last = runs[runs.length - 1];
+    if (last && last.name === name) {
+      ++last.count;
+    } else {
+      runs.push({ name, count: 1 });
+    }
+  }
+  return runs.map((run) => `${run.name}*${run.count}`).join(' ');
+}
+
+module.exports = { nativeScreen, colourRuns };

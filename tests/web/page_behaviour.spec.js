@@ -1,0 +1,143 @@
+// What the page does besides showing the program's screens: copying selected text with Ctrl+C
+// without breaking the program, pasting values as typed keys, starting again after each kind of
+// end, making no network request, and doing no work while the program waits for a key.
+const { test, expect } = require('@playwright/test');
+const { keysToScript, pasteToScript, pressKeys } = require('./key_steps');
+const { expectNativeScreen, openPage, pageUrl } = require('./page_screen');
+
+test.use({ permissions: ['clipboard-read', 'clipboard-write'] });
+
+const toEntry = '{Enter}A{Enter}';
+
+// Drags the mouse over columns first to last of one row, as a user selects text.
+async function selectCells(page, row, first, last) {
+  const box = await page.locator('#screen > .row').nth(row - 1).boundingBox();
+  const cell = box.width / 80;
+  const y = box.y + box.height / 2;
+  await page.mouse.move(box.x + (first - 1 + 0.2) * cell, y);
+  await page.mouse.down();
+  await page.mouse.move(box.x + (last - 0.2) * cell, y, { steps: 5 });
+  await page.mouse.up();
+}
+
+test('Ctrl+C with text selected copies it and does not break the program', async ({ page }) => {
+  await openPage(page);
+  await expectNativeScreen(page, '', 'the title');
+  await selectCells(page, 1, 30, 40);
+  expect(await page.evaluate(() => String(getSelection()))).toBe('ZANDIRO 1.0');
+  await page.keyboard.press('Control+c');
+  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe('ZANDIRO 1.0');
+  await expectNativeScreen(page, '', 'the title after the copy');
+  await pressKeys(page, '{Enter}');
+  await expectNativeScreen(page, '\r', 'the menu: the program went on');
+});
+
+const pastes = [
+  ['line feeds', '40\n7.4\n140\n104\n24\n'],
+  ['carriage return and line feed, as copied on Windows', '40\r\n7.4\r\n140\r\n104\r\n24\r\n'],
+  ['without the last line break', '38\n7.41\n139\n105\n24'],
+];
+for (const [name, text] of pastes) {
+  test(`pasted values are typed into the value entry: ${name}`, async ({ page }) => {
+    await openPage(page);
+    await pressKeys(page, toEntry);
+    const before = keysToScript(toEntry);
+    await expectNativeScreen(page, before, 'the value entry');
+    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await page.keyboard.press('Control+v');
+    await expectNativeScreen(page, before + pasteToScript(text), 'after the paste');
+    await pressKeys(page, '{Enter}Y{Enter}');
+    await expectNativeScreen(
+      page,
+      before + pasteToScript(text) + keysToScript('{Enter}Y{Enter}'),
+      'the report on the pasted values',
+    );
+  });
+}
+
+const ends = [
+  ['Q', '{Enter}', 'Q{Enter}'],
+  ['the break key', '{Enter}', '{Control+c}'],
+  ['fatal error 6', toEntry, '1E39{Enter}'],
+];
+for (const [name, before, last] of ends) {
+  test(`Start again after ${name} gives a fresh run from the title`, async ({ page }) => {
+    await openPage(page);
+    await pressKeys(page, before);
+    await expectNativeScreen(page, keysToScript(before), `before the end by ${name}`);
+    await pressKeys(page, last);
+    await expectNativeScreen(page, keysToScript(before + last), `the last screen after ${name}`);
+    const again = page.getByRole('button', { name: /start again/i });
+    await expect(again).toBeVisible();
+    await again.click();
+    await expectNativeScreen(page, '', 'the title of the new run');
+    await pressKeys(page, '{Enter}');
+    await expectNativeScreen(page, '\r', 'the menu of the new run');
+    await pressKeys(page, 'A{Enter}40{Enter}');
+    await expectNativeScreen(page, keysToScript('{Enter}A{Enter}40{Enter}'), 'typing in the new run');
+  });
+}
+
+test('a whole session makes no network request', async ({ page }) => {
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('websocket', (socket) => requests.push(socket.url()));
+  await openPage(page);
+  const keys = `${toEntry}60{Enter}7.20{Enter}140{Enter}100{Enter}20{Enter}Y{Enter}D{Enter}MAI{Enter}{Enter}D{Enter}RA{Enter}{Enter}Q{Enter}`;
+  await pressKeys(page, keys);
+  await expectNativeScreen(page, keysToScript(keys), 'the end of the session');
+  await page.getByRole('button', { name: /start again/i }).click();
+  await expectNativeScreen(page, '', 'the title of the new run');
+  expect(requests).toEqual([pageUrl]);
+  expect(await page.context().cookies()).toEqual([]);
+});
+
+// Counts, from before the page's own script runs, every timer and animation frame it asks for.
+function countTimersInPage() {
+  const counts = { setTimeout: 0, setInterval: 0, requestAnimationFrame: 0, requestIdleCallback: 0 };
+  for (const name of Object.keys(counts)) {
+    const original = window[name];
+    if (typeof original !== 'function') continue;
+    window[name] = function counted(...args) {
+      ++counts[name];
+      return original.apply(this, args);
+    };
+  }
+  Object.defineProperty(window, '__zandiroTimerCounts', { value: counts });
+}
+
+const waits = [
+  ['the title screen', ''],
+  ['the menu prompt', '{Enter}'],
+  ['a partly typed value', `${toEntry}7.4`],
+  ['the key wait below a cause list', '{Enter}D{Enter}MAK{Enter}'],
+];
+for (const [name, keys] of waits) {
+  test(`while the program waits at ${name} the page does no work`, async ({ page }, testInfo) => {
+    await page.addInitScript(countTimersInPage);
+    await openPage(page);
+    await pressKeys(page, keys);
+    await expectNativeScreen(page, keysToScript(keys), name);
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send('Performance.enable');
+    const metrics = async () =>
+      Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const counts = () => page.evaluate(() => ({ ...window.__zandiroTimerCounts }));
+    // Let what the last key started come to rest: the frame after it is painted.
+    await page.waitForTimeout(250);
+    const countsBefore = await counts();
+    const before = await metrics();
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const after = await metrics();
+    const countsAfter = await counts();
+    const spent = {};
+    for (const key of ['ScriptDuration', 'TaskDuration', 'LayoutCount', 'RecalcStyleCount', 'LayoutDuration', 'RecalcStyleDuration']) {
+      spent[key] = after[key] - before[key];
+    }
+    testInfo.annotations.push({ type: 'idle work over two seconds', description: JSON.stringify(spent) });
+    expect(countsAfter, 'timers or animation frames asked for while waiting').toEqual(countsBefore);
+    expect(spent.ScriptDuration, 'seconds of script run while waiting').toBeLessThan(0.001);
+    expect(spent.LayoutCount, 'layouts while waiting').toBe(0);
+    await devtools.detach();
+  });
+}

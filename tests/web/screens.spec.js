@@ -1,0 +1,82 @@
+// The page screen for screen against the native program: each session types its keys into the
+// page with real key events, one stage at a time, and after each stage the page's grid (text,
+// colours, cursor, end) must equal the native screen player's screen for all the keys so far.
+const { test } = require('@playwright/test');
+const { keysToScript, pressKeys } = require('./key_steps');
+const { expectNativeScreen, openPage } = require('./page_screen');
+
+const values = (pco2, ph, na, cl, hco3) => `${[pco2, ph, na, cl, hco3].join('{Enter}')}{Enter}`;
+const toEntry = '{Enter}A{Enter}';
+
+const sessions = [
+  { name: 'the title screen', stages: [''] },
+  { name: 'the menu and its re-prompt', stages: ['{Enter}', 'X{Enter}', 'DA{Enter}', '{Enter}'] },
+  { name: 'a function key ends the title wait and is consumed', stages: ['{F1}', 'q'] },
+  { name: 'A at the title does not answer the menu', stages: ['A', 'Quit{Enter}'] },
+  {
+    name: 'value entry corrected with Backspace, Left and Esc',
+    stages: [
+      toEntry,
+      '4X{Backspace}0{Enter}',
+      '7.44{ArrowLeft}{ArrowLeft}3{Enter}',
+      '999{Escape}140{Escape}{Escape}141{Backspace}0{Enter}',
+      '104{Enter}24{Enter}',
+    ],
+  },
+  {
+    name: 'an N pass goes on below the confirmation prompt',
+    stages: [toEntry + values(40, 7.4, 145, 100, 28) + 'N{Enter}', values(40, 7.4, 145, 100, 28)],
+  },
+  { name: 'Q at the menu', stages: ['{Enter}', 'q{Enter}'] },
+  { name: 'Q at the confirmation', stages: [toEntry + values(40, 7.4, 140, 104, 24), 'Q{Enter}'] },
+  { name: 'Ctrl+C at the title', stages: ['', '{Control+c}'] },
+  { name: 'Ctrl+C at the menu prompt', stages: ['{Enter}X', '{Control+c}'] },
+  { name: 'Ctrl+C in a partly typed value', stages: [toEntry + '7.3', '{Control+c}'] },
+  { name: 'Ctrl+Pause at the differential key wait', stages: ['{Enter}D{Enter}RA{Enter}', '{Control+Pause}'] },
+  { name: 'fatal error 6: a value too large for a 32-bit float', stages: [toEntry, '1E39{Enter}'] },
+];
+
+// Every kind of report, with the menu printed below it.
+const reports = [
+  ['respiratory acidosis', values(50, '7.30', 140, 101, 30)],
+  ['metabolic acidosis', values(30, '7.30', 140, 100, 15)],
+  ['respiratory alkalosis', values(30, '7.50', 140, 100, 24)],
+  ['metabolic alkalosis', values(45, '7.50', 140, 100, 40)],
+  ['no evidence of a disorder, high anion gap', values(40, '7.40', 145, 100, 28)],
+  ['no evidence of a disorder, low anion gap', values(40, '7.40', 140, 110, 28)],
+  ['data mismatch', values(40, '7.40', 140, 100, 20)],
+];
+for (const [name, typed] of reports) {
+  sessions.push({ name: `report: ${name}`, stages: [toEntry + typed, 'Y{Enter}'] });
+}
+sessions.push(
+  {
+    name: 'report: mixed acidosis, its differential and the menu below it',
+    stages: [toEntry + values(60, '7.20', 140, 100, 20), 'y{Enter}', 'D{Enter}', 'MAI{Enter}', '{Enter}'],
+  },
+  {
+    name: 'report: mixed alkalosis, the differential declined',
+    stages: [toEntry + values(30, '7.55', 140, 100, 40), '{Enter}', '{Enter}'],
+  },
+);
+
+// The differential diagnosis list of each code, in its colours.
+for (const code of ['MA', 'MAI', 'MAK', 'RA', 'RAK']) {
+  sessions.push({
+    name: `differential list ${code}`,
+    stages: ['{Enter}D{Enter}', `${code}{Enter}`, '{Enter}'],
+  });
+}
+sessions.push({ name: 'differential: an unknown code', stages: ['{Enter}D{Enter}XY{Enter}'] });
+
+for (const session of sessions) {
+  test(session.name, async ({ page }) => {
+    await openPage(page);
+    let script = '';
+    for (const [i, keys] of session.stages.entries()) {
+      await pressKeys(page, keys);
+      script += keysToScript(keys);
+      await expectNativeScreen(page, script, `${session.name}, after stage ${i + 1}: ${keys}`);
+    }
+  });
+}
