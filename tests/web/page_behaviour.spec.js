@@ -9,14 +9,32 @@ test.use({ permissions: ['clipboard-read', 'clipboard-write'] });
 
 const toEntry = '{Enter}A{Enter}';
 
+// Where the character of a cell is drawn in the page, from the text of its row.
+function cellBoxInPage([row, column]) {
+  const element = document.querySelectorAll('#screen > .row')[row - 1];
+  const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+  let offset = column - 1;
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (offset < node.data.length) {
+      const range = document.createRange();
+      range.setStart(node, offset);
+      range.setEnd(node, offset + 1);
+      const { left, right, top, bottom } = range.getBoundingClientRect();
+      return { left, right, top, bottom };
+    }
+    offset -= node.data.length;
+  }
+  return null;
+}
+
 // Drags the mouse over columns first to last of one row, as a user selects text.
 async function selectCells(page, row, first, last) {
-  const box = await page.locator('#screen > .row').nth(row - 1).boundingBox();
-  const cell = box.width / 80;
-  const y = box.y + box.height / 2;
-  await page.mouse.move(box.x + (first - 1 + 0.2) * cell, y);
+  const start = await page.evaluate(cellBoxInPage, [row, first]);
+  const end = await page.evaluate(cellBoxInPage, [row, last]);
+  const y = (start.top + start.bottom) / 2;
+  await page.mouse.move(start.left + 0.2 * (start.right - start.left), y);
   await page.mouse.down();
-  await page.mouse.move(box.x + (last - 0.2) * cell, y, { steps: 5 });
+  await page.mouse.move(end.right - 0.2 * (end.right - end.left), y, { steps: 5 });
   await page.mouse.up();
 }
 
@@ -135,9 +153,14 @@ for (const [name, keys] of waits) {
       spent[key] = after[key] - before[key];
     }
     testInfo.annotations.push({ type: 'idle work over two seconds', description: JSON.stringify(spent) });
+    if (process.env.ZANDIRO_SHOW_IDLE) console.log(name, JSON.stringify(spent));
     expect(countsAfter, 'timers or animation frames asked for while waiting').toEqual(countsBefore);
     expect(spent.ScriptDuration, 'seconds of script run while waiting').toBeLessThan(0.001);
+    // A blinking cursor costs nothing here when the compositor runs it (an opacity animation);
+    // one that restyles the page runs the main thread at every frame.
+    expect(spent.RecalcStyleCount, 'style recalculations while waiting').toBe(0);
     expect(spent.LayoutCount, 'layouts while waiting').toBe(0);
+    expect(spent.TaskDuration, 'seconds of main-thread tasks while waiting').toBeLessThan(0.02);
     await devtools.detach();
   });
 }

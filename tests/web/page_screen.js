@@ -79,8 +79,10 @@ async function expectNativeScreen(page, script, message) {
   await expect.poll(() => pageScreen(page), { message }).toEqual(expected);
 }
 
+// Opens the page from its file:// address and waits for the title, as a user does before typing.
 async function openPage(page) {
   await page.goto(pageUrl);
+  await expectNativeScreen(page, '', 'the title screen once the page has loaded');
 }
 
 module.exports = { pageFile, pageUrl, pageScreen, expectNativeScreen, openPage };
