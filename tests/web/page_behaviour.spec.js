@@ -164,3 +164,27 @@ for (const [name, keys] of waits) {
     await devtools.detach();
   });
 }
+
+// The grid is scaled to the window, whatever its size, and stays 80 by 25.
+const windows = [
+  [360, 640],
+  [1024, 640],
+  [1920, 1080],
+];
+for (const [width, height] of windows) {
+  test(`the grid fits a ${width}x${height} window`, async ({ page }) => {
+    await page.setViewportSize({ width, height });
+    await openPage(page);
+    const box = await page.locator('#screen').boundingBox();
+    expect(box.x).toBeGreaterThanOrEqual(0);
+    expect(box.y).toBeGreaterThanOrEqual(0);
+    expect(box.x + box.width).toBeLessThanOrEqual(width + 0.5);
+    expect(box.y + box.height).toBeLessThanOrEqual(height + 0.5);
+    // Most of one side of the window is used: the grid is scaled up, not left at a fixed size.
+    expect(Math.max(box.width / width, box.height / height)).toBeGreaterThan(0.8);
+    const rowTops = await page.evaluate(() =>
+      [...document.querySelectorAll('#screen > .row')].map((row) => row.getBoundingClientRect().top),
+    );
+    expect(new Set(rowTops.map(Math.round)).size, 'rows drawn one below another').toBe(25);
+  });
+}
