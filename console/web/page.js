@@ -353,6 +353,7 @@ var zandiroStart = (function () {
   // A fresh run from the title: a new instance of the program, so nothing of the last run stays.
   function run() {
     ending.classList.remove('shown');
+    endingText.textContent = '';
     delete screen.dataset.ended;
     discardKeys();
     breakPending = false;
