@@ -1,7 +1,7 @@
 // A whole number of any size, just big enough for exact conversions between decimals and the
 // working format: products of a significand with powers of two and five (a power of ten is both),
-// and one division whose quotient fits 64 bits. The largest such number, a working value's
-// significand times 10^4951, has about 16,500 bits.
+// and one division whose quotient fits 64 bits. The largest such number has about 11,600 bits:
+// a significand times 5^4966, for the 16 digits of the smallest subnormal value.
 #pragma once
 
 #include <compare>
