@@ -27,20 +27,9 @@
 #include "console/number_format.h"
 #include "console/number_parse.h"
 #include "fuzz/fuzz_check.h"
-
-static_assert(LDBL_MANT_DIG == 64, "the number rules fuzzer needs the x87 long double");
+#include "tests/x87_oracle.h"
 
 namespace {
-
-numeric::Extended toWorking(long double value) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &value, sizeof value);
-  std::uint64_t significand;
-  std::uint16_t top;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&top, bytes + 8, 2);
-  return numeric::Extended::fromBits((top & 0x8000) != 0, top & 0x7FFF, significand);
-}
 
 // Values at which the format decides something: the bounds of the notations, a carry into a new
 // digit, the four-digit exponents, the ends of the working format.
@@ -93,7 +82,7 @@ long double workingValue(FuzzedDataProvider& input) {
 }
 
 void checkFormat(long double value) {
-  const std::string text = console::formatNumber(toWorking(value));
+  const std::string text = console::formatNumber(x87::fromHardware(value));
   FUZZ_CHECK(text.size() >= 3 && text.size() <= console::maxNumberTextLength,
              "%La gives \"%s\" (%zu characters)", value, text.c_str(), text.size());
   FUZZ_CHECK(text.find_first_not_of(" -0123456789.E+") == std::string::npos, "%La gives \"%s\"",
