@@ -12,7 +12,8 @@ function(zandiro_target target)
   # The run ends by unwinding to the entry point, so the web build needs C++ exceptions, which
   # Emscripten leaves off unless every object and the link ask for them.
   if(EMSCRIPTEN)
-    target_compile_options(${target} PUBLIC -fexceptions)
+    target_compile_options(${target} PUBLIC -fexceptions
+                                            -include ${PROJECT_SOURCE_DIR}/cmake/libcxx_bit_cast.h)
     target_link_options(${target} PUBLIC -fexceptions)
   endif()
   if(ZANDIRO_SANITIZE)
