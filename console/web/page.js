@@ -297,8 +297,12 @@ var zandiroStart = (function () {
   // field's input instead. The field keeps one blank, so that Backspace has something to delete.
   const keep = ' ';
   keyboard.value = keep;
-  frame.addEventListener('pointerup', (event) => {
-    if (event.pointerType !== 'mouse' && running && !selectedText()) {
+  // The focus moves on the click, which comes after the mouse events that a touch also fires
+  // (whose press would take the focus away again).
+  let tapped = false;
+  frame.addEventListener('pointerdown', (event) => { tapped = event.pointerType !== 'mouse'; });
+  frame.addEventListener('click', () => {
+    if (tapped && running && !selectedText()) {
       keyboard.focus({preventScroll: true});
       keyboard.setSelectionRange(keep.length, keep.length);
     }
