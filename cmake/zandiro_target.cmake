@@ -9,6 +9,13 @@ function(zandiro_target target)
   if(ZANDIRO_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # The run ends by unwinding to the entry point, so the web build needs C++ exceptions, which
+  # Emscripten leaves off unless every object and the link ask for them.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PUBLIC -fexceptions
+                                            -include ${PROJECT_SOURCE_DIR}/cmake/libcxx_bit_cast.h)
+    target_link_options(${target} PUBLIC -fexceptions)
+  endif()
   if(ZANDIRO_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=all
                                             -fno-omit-frame-pointer)

@@ -113,8 +113,10 @@ constexpr Extended::Extended(double value) {
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent == 0x7FF) {
-    // Infinity, or a NaN whose payload moves to the top of the fraction.
-    *this = fromBits(sign, maxBiasedExponent, integerBit | (fraction << 11));
+    // Infinity, or a NaN whose payload moves to the top of the fraction; a NaN comes in quiet,
+    // as the x87 loads one.
+    const std::uint64_t quiet = fraction != 0 ? std::uint64_t{1} << 62 : 0;
+    *this = fromBits(sign, maxBiasedExponent, integerBit | quiet | (fraction << 11));
   } else if (exponent == 0) {
     // Zero or a double subnormal, which is a normal number in this format.
     *this = Extended(sign, fraction);

@@ -1,0 +1,378 @@
+// The page's script: draws the screens the program presents, turns the keyboard, pastes and the
+// on-screen keyboard into the program's keys (PC character codes and scan codes, as the terminal
+// host delivers them), wakes the program's key wait, and starts a fresh run on "Start again".
+// It runs nothing of its own while the program waits: no timer, no polling, no animation frame.
+'use strict';
+
+// Called once the program's script has loaded, with its factory and its WebAssembly (base64).
+var zandiroStart = (function () {
+  const rows = 25;
+  const columns = 80;
+
+  const frame = document.getElementById('frame');
+  const screen = document.getElementById('screen');
+  const cursor = document.getElementById('cursor');
+  const keyboard = document.getElementById('keyboard');
+  const ending = document.getElementById('ending');
+  const endingText = document.getElementById('ending-text');
+  const again = document.getElementById('again');
+
+  // ---- The grid ----
+
+  // One element per character, so that each shows its own cell's colours.
+  const cells = [];
+  for (const row of screen.children) {
+    const line = document.createDocumentFragment();
+    for (let column = 0; column < columns; column++) {
+      const cell = document.createElement('span');
+      cell.className = 'f7 b0';
+      cell.textContent = ' ';
+      line.appendChild(cell);
+      cells.push(cell.firstChild);
+    }
+    row.replaceChildren(line);
+  }
+
+  // What each cell shows now: its character and its attribute byte (foreground | background << 4
+  // | blink << 7), as the program hands them over.
+  const shownCharacters = new Uint8Array(rows * columns).fill(32);
+  const shownAttributes = new Uint8Array(rows * columns).fill(7);
+  const classNames = [];
+  for (let attribute = 0; attribute < 256; attribute++) {
+    classNames.push('f' + (attribute & 15) + ' b' + ((attribute >> 4) & 7) +
+                    (attribute & 128 ? ' blink' : ''));
+  }
+  const characters = [];
+  for (let code = 0; code < 256; code++) {
+    characters.push(code >= 32 && code <= 126 ? String.fromCharCode(code) : ' ');
+  }
+
+  const cursorAt = {row: 1, column: 1, visible: false};
+
+  function showCursor(row, column, visible) {
+    if (screen.dataset.cursorRow !== String(row)) screen.dataset.cursorRow = row;
+    if (screen.dataset.cursorColumn !== String(column)) screen.dataset.cursorColumn = column;
+    const shown = visible ? 'true' : 'false';
+    if (screen.dataset.cursorVisible !== shown) screen.dataset.cursorVisible = shown;
+    if (row !== cursorAt.row || column !== cursorAt.column) {
+      cursor.style.setProperty('--row', row - 1);
+      cursor.style.setProperty('--column', column - 1);
+    }
+    const colour = 'f' + (shownAttributes[(row - 1) * columns + column - 1] & 15);
+    if (cursor.className !== colour) cursor.className = colour;
+    if (cursor.hidden === visible) cursor.hidden = !visible;
+    cursorAt.row = row;
+    cursorAt.column = column;
+    cursorAt.visible = visible;
+  }
+
+  // A screen from the program: two bytes per cell, row by row, and the cursor. Only the cells
+  // that changed are touched.
+  function present(grid, cursorRow, cursorColumn, cursorVisible) {
+    for (let i = 0; i < rows * columns; i++) {
+      const character = grid[2 * i];
+      const attribute = grid[2 * i + 1];
+      if (character !== shownCharacters[i]) {
+        shownCharacters[i] = character;
+        cells[i].data = characters[character];
+      }
+      if (attribute !== shownAttributes[i]) {
+        shownAttributes[i] = attribute;
+        cells[i].parentNode.className = classNames[attribute];
+      }
+    }
+    showCursor(cursorRow, cursorColumn, cursorVisible);
+  }
+
+  // The grid at the largest size that fits the window with the ending line below it. Measured
+  // at load and whenever the window changes size, never in between.
+  const endingHeight = () => ending.getBoundingClientRect().height;
+  function fit() {
+    frame.style.fontSize = '100px';
+    const box = screen.getBoundingClientRect();
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight - endingHeight();
+    const scale = Math.min(width / box.width, height / box.height);
+    frame.style.fontSize = Math.max(1, Math.floor(scale * 10000) / 100) + 'px';
+  }
+  fit();
+  window.addEventListener('resize', fit);
+
+  // ---- Keys ----
+
+  // The keys wait here in the order typed: a character code, or 256 plus a scan code.
+  const scanKey = 256;
+  let keys = [];
+  let nextKey = 0;
+  let breakPending = false;
+  let wake = null;  // resolves the program's key wait: 1 for the break key, 0 for a key
+  let running = false;
+
+  function push(key) {
+    if (!running) return;
+    keys.push(key);
+    if (wake) {
+      const resume = wake;
+      wake = null;
+      resume(0);
+    }
+  }
+
+  function pressBreak() {
+    if (!running) return;
+    if (wake) {
+      const resume = wake;
+      wake = null;
+      resume(1);
+    } else {
+      breakPending = true;
+    }
+  }
+
+  function discardKeys() {
+    keys = [];
+    nextKey = 0;
+  }
+
+  const program = {
+    present,
+    keyWaiting: () => nextKey < keys.length,
+    takeKey() {
+      if (nextKey >= keys.length) return -1;
+      const key = keys[nextKey++];
+      if (nextKey === keys.length) discardKeys();
+      return key;
+    },
+    discardKeys,
+    waitForKey() {
+      if (breakPending) {
+        breakPending = false;
+        return Promise.resolve(1);
+      }
+      if (nextKey < keys.length) return Promise.resolve(0);
+      return new Promise((resolve) => { wake = resolve; });
+    },
+    ended(how, cursorRow, cursorColumn, message) { finish(how, cursorRow, cursorColumn, message); },
+  };
+
+  // The PC codes of the keys without a character: plain, with Shift, with Ctrl, with Alt. When
+  // modifiers combine, Alt wins over Ctrl and Ctrl over Shift.
+  const namedKeys = {
+    Home: [71, 71, 119, 151],
+    ArrowUp: [72, 72, 141, 152],
+    PageUp: [73, 73, 132, 153],
+    ArrowLeft: [75, 75, 115, 155],
+    Clear: [76, 76, 143, 76],  // keypad 5 with NumLock off
+    ArrowRight: [77, 77, 116, 157],
+    End: [79, 79, 117, 159],
+    ArrowDown: [80, 80, 145, 160],
+    PageDown: [81, 81, 118, 161],
+    Insert: [82, 82, 146, 162],
+    Delete: [83, 83, 147, 163],
+    F11: [133, 135, 137, 139],
+    F12: [134, 136, 138, 140],
+  };
+  for (let n = 1; n <= 10; n++) namedKeys['F' + n] = [58 + n, 83 + n, 93 + n, 103 + n];
+
+  // Alt+key gives the code of the key's place on the PC keyboard, read as the US layout.
+  const altCodes = {};
+  for (const [keys, first] of [['1234567890-=', 120], ['qwertyuiop[]', 16],
+                               ["asdfghjkl;'`", 30], ['\\zxcvbnm,./', 43]]) {
+    for (let i = 0; i < keys.length; i++) altCodes[keys[i]] = first + i;
+  }
+  const physicalKeys = {
+    Minus: '-', Equal: '=', BracketLeft: '[', BracketRight: ']', Semicolon: ';', Quote: "'",
+    Backquote: '`', Backslash: '\\', IntlBackslash: '\\', Comma: ',', Period: '.', Slash: '/',
+    Space: ' ',
+  };
+  function usKey(event) {
+    const code = event.code;
+    if (/^Key[A-Z]$/.test(code)) return code[3].toLowerCase();
+    if (/^(Digit|Numpad)[0-9]$/.test(code)) return code[code.length - 1];
+    if (physicalKeys[code]) return physicalKeys[code];
+    return event.key.length === 1 ? event.key.toLowerCase() : '';
+  }
+
+  // Ctrl with a character: its control code as a terminal sends it (Ctrl+Space and Ctrl+@ give
+  // the NUL, which the PC delivers as scan code 3).
+  const controlCodes = {
+    ' ': scanKey + 3, '@': scanKey + 3, '2': scanKey + 3, '[': 27, '3': 27, '\\': 28, '4': 28,
+    ']': 29, '5': 29, '^': 30, '6': 30, '_': 31, '7': 31, '?': 127, '8': 127,
+  };
+  function controlKey(event) {
+    let letter = event.key.length === 1 ? event.key.toLowerCase() : '';
+    if (!/^[a-z]$/.test(letter) && /^Key[A-Z]$/.test(event.code)) letter = event.code[3].toLowerCase();
+    if (/^[a-z]$/.test(letter)) return letter.charCodeAt(0) - 96;
+    if (event.key in controlCodes) return controlCodes[event.key];
+    return null;
+  }
+
+  function selectedText() {
+    const selection = window.getSelection();
+    return selection !== null && selection.toString() !== '';
+  }
+
+  // The key an event stands for, or null; 'break' for the break key, 'browser' for a key left to
+  // the browser (copy with text selected, paste, zoom and the like).
+  function keyOf(event) {
+    const shift = event.shiftKey;
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    const ctrl = event.ctrlKey && !altGraph;
+    const alt = event.altKey && !altGraph;
+    const key = event.key;
+
+    if (event.code === 'Pause' || key === 'Pause' || key === 'Cancel') {
+      return ctrl ? 'break' : null;
+    }
+    const codes = namedKeys[key];
+    if (codes) return scanKey + (alt ? codes[3] : ctrl ? codes[2] : shift ? codes[1] : codes[0]);
+
+    switch (key) {
+      case 'Enter':
+        return alt ? scanKey + 28 : 13;
+      case 'Backspace':
+        return alt ? scanKey + 14 : 8;
+      case 'Tab':
+        return alt ? scanKey + 165 : ctrl ? scanKey + 148 : shift ? scanKey + 15 : 9;
+      case 'Escape':
+        return 27;
+      default:
+        break;
+    }
+    if (key.length !== 1) return null;
+
+    if (ctrl && alt) return null;
+    if (ctrl) {
+      const letter = controlKey(event);
+      if (letter === 3) return selectedText() ? 'browser' : 'break';
+      if (letter === 22) return 'browser';  // Ctrl+V: the paste arrives as typed keys
+      return letter === null ? 'browser' : letter;
+    }
+    if (alt) {
+      const place = usKey(event);
+      if (place === ' ') return [27, 32];  // Esc, then the blank, as a terminal sends Alt+Space
+      return place in altCodes ? scanKey + altCodes[place] : null;
+    }
+    const code = key.charCodeAt(0);
+    return code >= 1 && code <= 255 ? code : null;
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (!running || event.isComposing || event.metaKey) return;
+    const key = keyOf(event);
+    if (key === 'browser') return;
+    // The browser's own F1-F12 and Backspace do not act while the program has the keyboard.
+    if (key !== null || /^F[0-9]+$/.test(event.key) || event.key === 'Backspace') {
+      event.preventDefault();
+    }
+    if (key === 'break') {
+      pressBreak();
+    } else if (Array.isArray(key)) {
+      key.forEach(push);
+    } else if (key !== null) {
+      push(key);
+    }
+  }, true);
+
+  // A paste is typed: each character as its key, a line break (CR, LF or both) as Enter.
+  function typeText(text) {
+    for (let i = 0; i < text.length; i++) {
+      const code = text.charCodeAt(i);
+      if (code === 13 || code === 10) {
+        push(13);
+        if (code === 13 && text.charCodeAt(i + 1) === 10) i++;
+      } else if (code >= 1 && code <= 255) {
+        push(code);
+      }
+    }
+  }
+  window.addEventListener('paste', (event) => {
+    if (!running) return;
+    event.preventDefault();
+    typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+  }, true);
+
+  // The on-screen keyboard of a phone or tablet: a tap on the grid focuses the hidden text
+  // field. Such keyboards often name no key in their key events; what they type arrives as the
+  // field's input instead. The field keeps one blank, so that Backspace has something to delete.
+  const keep = ' ';
+  keyboard.value = keep;
+  // The focus moves on the click, which comes after the mouse events that a touch also fires
+  // (whose press would take the focus away again).
+  let tapped = false;
+  frame.addEventListener('pointerdown', (event) => { tapped = event.pointerType !== 'mouse'; });
+  frame.addEventListener('click', () => {
+    if (tapped && running && !selectedText()) {
+      keyboard.focus({preventScroll: true});
+      keyboard.setSelectionRange(keep.length, keep.length);
+    }
+  });
+  function takeTyped() {
+    const value = keyboard.value;
+    if (value.length < keep.length) {
+      push(8);
+    } else {
+      typeText(value.slice(keep.length));
+    }
+    keyboard.value = keep;
+    keyboard.setSelectionRange(keep.length, keep.length);
+  }
+  keyboard.addEventListener('input', (event) => {
+    if (!event.isComposing) takeTyped();
+  });
+  keyboard.addEventListener('compositionend', takeTyped);
+
+  // ---- Runs ----
+
+  const endings = {
+    quit: 'ZANDIRO has ended.',
+    break: 'ZANDIRO was stopped by the break key.',
+    fatal: 'ZANDIRO ended with the error report above.',
+    failed: 'ZANDIRO failed: ',
+  };
+
+  // The last screen stays, the cursor shows where the program left it, and the line below the
+  // grid says how the run ended.
+  function finish(how, cursorRow, cursorColumn, message) {
+    if (!running) return;
+    running = false;
+    wake = null;
+    discardKeys();
+    breakPending = false;
+    showCursor(cursorRow, cursorColumn, true);
+    screen.dataset.ended = how;
+    endingText.textContent = endings[how] + (how === 'failed' ? message : '');
+    ending.classList.add('shown');
+  }
+
+  function fail(message) {
+    finish('failed', cursorAt.row, cursorAt.column, String(message));
+  }
+  window.addEventListener('error', (event) => fail(event.message));
+  window.addEventListener('unhandledrejection', (event) => fail(event.reason));
+
+  let createProgram = null;
+  let wasmBinary = null;
+
+  // A fresh run from the title: a new instance of the program, so nothing of the last run stays.
+  function run() {
+    ending.classList.remove('shown');
+    endingText.textContent = '';
+    delete screen.dataset.ended;
+    discardKeys();
+    breakPending = false;
+    running = true;
+    createProgram({page: program, wasmBinary, onAbort: fail})
+        .then((instance) => instance._zandiroRun())
+        .catch(fail);
+  }
+  again.addEventListener('click', run);
+
+  return function start(factory, wasmBase64) {
+    createProgram = factory;
+    const bytes = atob(wasmBase64);
+    wasmBinary = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; i++) wasmBinary[i] = bytes.charCodeAt(i);
+    run();
+  };
+})();

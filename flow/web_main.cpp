@@ -1,0 +1,25 @@
+// The entry point of the web page: the page's script calls zandiroRun() once the program is
+// loaded, and again for each fresh run it starts. Every way a run ends arrives here, and the page
+// is told how it ended while the last screen stays on it.
+#include <emscripten.h>
+#include <exception>
+
+#include "console/console.h"
+#include "console/web/web_host.h"
+#include "flow/screens.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zandiroRun() {
+  using console::web::Ending;
+  console::breakRequested = false;
+  console::web::WebHost host;
+  console::Console console(host);
+  try {
+    flow::runProgram(console);
+  } catch (const console::ProgramEnd& end) {
+    host.finish(console.screen, console::web::endingOf(end.reason));
+  } catch (const std::exception& failure) {
+    host.finish(console.screen, Ending::failed, failure.what());
+  } catch (...) {
+    host.finish(console.screen, Ending::failed, "unexpected failure");
+  }
+}
