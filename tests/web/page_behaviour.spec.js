@@ -110,17 +110,34 @@ test('a whole session makes no network request', async ({ page }) => {
   expect(await page.context().cookies()).toEqual([]);
 });
 
-// Counts, from before the page's own script runs, every timer and animation frame it asks for.
+// Counts, from before the page's own script runs, every timer, animation frame and posted message
+// the page asks for and every one of their callbacks that runs.
 function countTimersInPage() {
-  const counts = { setTimeout: 0, setInterval: 0, requestAnimationFrame: 0, requestIdleCallback: 0 };
-  for (const name of Object.keys(counts)) {
+  const counts = {};
+  const count = (name) => (counts[name] = (counts[name] || 0) + 1);
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback', 'queueMicrotask']) {
     const original = window[name];
     if (typeof original !== 'function') continue;
-    window[name] = function counted(...args) {
-      ++counts[name];
+    window[name] = function counted(callback, ...rest) {
+      count(name);
+      const wrapped =
+        typeof callback === 'function'
+          ? function ran(...args) {
+              count(`${name} callback`);
+              return callback.apply(this, args);
+            }
+          : callback;
+      return original.call(this, wrapped, ...rest);
+    };
+  }
+  for (const [name, owner] of [['window.postMessage', window], ['MessagePort.postMessage', MessagePort.prototype]]) {
+    const original = owner.postMessage;
+    owner.postMessage = function counted(...args) {
+      count(name);
       return original.apply(this, args);
     };
   }
+  addEventListener('message', () => count('message event'), true);
   Object.defineProperty(window, '__zandiroTimerCounts', { value: counts });
 }
 
