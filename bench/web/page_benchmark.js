@@ -5,8 +5,9 @@
 //
 // "Painted" is taken as the end of the first frame after the screen changed: a task posted from
 // that frame's animation frame callback runs once the frame's style, layout and paint are done.
-// Chromium runs without its frame-rate limit here, so a frame is produced as soon as there is one
-// to produce and the figures are the page's own cost rather than a wait for the next 60 Hz tick.
+// Chromium makes its frames at 60 Hz, so that time includes the wait for the next frame; the time
+// to the screen changed and the main thread's time per key (Chromium's performance metrics over
+// the session) are the page's own cost.
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -29,15 +30,15 @@ function instrumentPage() {
   Object.defineProperty(window, '__bench', { value: bench });
   let pendingKey = null;
   const afterFrame = (record) =>
-    requestAnimationFrame(() => {
+    requestAnimationFrame((frameStart) => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => record(performance.now());
+      channel.port1.onmessage = () => record(performance.now(), frameStart);
       channel.port2.postMessage(0);
     });
   addEventListener(
     'keydown',
     (event) => {
-      pendingKey = { down: event.timeStamp, changed: null, painted: null };
+      pendingKey = { down: event.timeStamp, changed: null, frameStart: null, painted: null };
       bench.keys.push(pendingKey);
     },
     true,
@@ -54,7 +55,10 @@ function instrumentPage() {
     if (pendingKey && pendingKey.changed === null) {
       const key = pendingKey;
       key.changed = now;
-      afterFrame((t) => (key.painted = t));
+      afterFrame((t, frameStart) => {
+        key.painted = t;
+        key.frameStart = frameStart;
+      });
     }
   }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
 }
@@ -72,9 +76,11 @@ const maximum = (values) => Math.max(...values);
 const ms = (value) => `${value.toFixed(2)} ms`;
 const mib = (bytes) => `${(bytes / 1048576).toFixed(1)} MiB`;
 
-function residentBytes(pid) {
+// A field of /proc/PID/status in bytes: VmRSS, all that is resident, or RssAnon, the process's
+// own memory without the mapped files and the memory it shares with the browser's other processes.
+function statusBytes(pid, field) {
   try {
-    const line = fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
+    const line = fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm'));
     return line ? Number(line[1]) * 1024 : NaN;
   } catch {
     return NaN;
@@ -95,7 +101,6 @@ async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
-    args: ['--disable-gpu-vsync', '--disable-frame-rate-limit'],
   });
   console.log(`browser                      Chromium ${browser.version()}, headless`);
   const browserSession = await browser.newBrowserCDPSession();
@@ -110,11 +115,10 @@ async function main() {
     await page.goto(pageUrl);
     await page.waitForFunction(() => window.__bench.titlePainted !== null);
     titleTimes.push(await page.evaluate(() => window.__bench.titlePainted));
-    firstPaints.push(
-      await page.evaluate(
-        () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
-      ),
+    const paint = await page.waitForFunction(
+      () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
     );
+    firstPaints.push(await paint.jsonValue());
     await context.close();
   }
   console.log(
@@ -122,71 +126,115 @@ async function main() {
       ` (first contentful paint median ${ms(median(firstPaints))})`,
   );
 
-  // A memory baseline: a renderer with an empty page, measured beside the page's.
-  const blankContext = await browser.newContext();
-  const blank = await blankContext.newPage();
-  await blank.goto('about:blank');
-
   // Key to frame painted, one key at a time through the session.
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.addInitScript(instrumentPage);
   await page.goto(pageUrl);
   await page.waitForFunction(() => window.__bench.titlePainted !== null);
-  for (const keys of session) {
-    for (const key of keys.match(/\{[^}]*\}|./g)) {
-      const count = await page.evaluate(() => window.__bench.keys.length);
-      await pressKeys(page, key);
-      await page.waitForFunction((n) => {
-        const k = window.__bench.keys[n];
-        return k !== undefined && k.painted !== null;
-      }, count);
-    }
-  }
-  const keys = await page.evaluate(() => window.__bench.keys);
-  const toChange = keys.map((k) => k.changed - k.down);
-  const toPaint = keys.map((k) => k.painted - k.down);
-  console.log(`key to screen changed        median ${ms(median(toChange))}, max ${ms(maximum(toChange))} over ${keys.length} keys`);
-  console.log(`key to frame painted         median ${ms(median(toPaint))}, max ${ms(maximum(toPaint))} over ${keys.length} keys`);
-
-  // CPU while the program waits at the menu prompt: every process of the browser, and the page's
-  // own main thread as Chromium's performance metrics count it.
   const devtools = await context.newCDPSession(page);
   await devtools.send('Performance.enable');
   const metrics = async () =>
     Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  await page.waitForTimeout(500);
-  const cpuBefore = await processes(browserSession);
-  const metricsBefore = await metrics();
-  await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
-  const metricsAfter = await metrics();
-  const cpuAfter = await processes(browserSession);
-  const cpuSpent = (type) => {
-    const sum = (list) => list.filter((p) => !type || p.type === type).reduce((s, p) => s + p.cpuTime, 0);
-    return sum(cpuAfter) - sum(cpuBefore);
-  };
-  const spent = (name) => metricsAfter[name] - metricsBefore[name];
+  const sessionStart = await metrics();
+  await typeSession(page);
+  const sessionEnd = await metrics();
+  const keys = await page.evaluate(() => window.__bench.keys);
+  const toChange = keys.map((k) => k.changed - k.down);
+  const toPaint = keys.map((k) => k.painted - k.down);
+  console.log(`key to screen changed        median ${ms(median(toChange))}, max ${ms(maximum(toChange))} over ${keys.length} keys`);
+  console.log(`key to frame painted         median ${ms(median(toPaint))}, max ${ms(maximum(toPaint))} (with the wait for the next 60 Hz frame)`);
+  // The same keys typed into an empty page: what Chromium spends on a key event of its own.
+  const blank = await browser.newPage();
+  await blank.goto('about:blank');
+  const blankTools = await blank.context().newCDPSession(blank);
+  await blankTools.send('Performance.enable');
+  const blankMetrics = async () =>
+    Object.fromEntries((await blankTools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const blankStart = await blankMetrics();
+  await typeSession(blank);
+  const blankEnd = await blankMetrics();
+  const perKey = (end, start, name) => ms(((end[name] - start[name]) * 1000) / keys.length);
   console.log(
-    `CPU while waiting            ${idleSeconds} s idle: page main thread tasks ${ms(spent('TaskDuration') * 1000)}, ` +
-      `script ${ms(spent('ScriptDuration') * 1000)}, ${spent('RecalcStyleCount')} style recalcs, ${spent('LayoutCount')} layouts; ` +
-      `renderer processes ${ms(cpuSpent('renderer') * 1000)}, all browser processes ${ms(cpuSpent(null) * 1000)}`,
-  );
-
-  // Memory: the page's JavaScript heap (the WebAssembly memory is outside it) and the resident
-  // size of the renderers, the page's beside an empty page's.
-  const renderers = cpuAfter.filter((p) => p.type === 'renderer').map((p) => residentBytes(p.id));
-  const heap = metricsAfter.JSHeapUsedSize;
-  const wasmBytes = await page.evaluate(() => {
-    for (const value of Object.values(window)) {
-      if (value instanceof WebAssembly.Memory) return value.buffer.byteLength;
-    }
-    return typeof HEAP8 !== 'undefined' ? HEAP8.length : NaN;
-  });
-  console.log(
-    `memory                       JS heap used ${mib(heap)}, WebAssembly memory ${Number.isNaN(wasmBytes) ? 'not visible' : mib(wasmBytes)}; ` +
-      `renderer resident sizes ${renderers.map(mib).join(', ')} (one of them the empty page's)`,
+    `main thread CPU per key      ${perKey(sessionEnd, sessionStart, 'ThreadTime')} (script ${perKey(sessionEnd, sessionStart, 'ScriptDuration')}, ` +
+      `style ${perKey(sessionEnd, sessionStart, 'RecalcStyleDuration')}, layout ${perKey(sessionEnd, sessionStart, 'LayoutDuration')}), ` +
+      `mean over the session; the same keys into an empty page ${perKey(blankEnd, blankStart, 'ThreadTime')}`,
   );
   await browser.close();
+
+  // CPU and memory while the program waits at the menu prompt, each in a browser of its own with
+  // one page, beside the same browser with an empty page.
+  const waiting = await waitingBrowser(pageUrl, '{Enter}');
+  const still = await waitingBrowser(pageUrl, '{Enter}', { reducedMotion: 'reduce' });
+  const empty = await waitingBrowser('about:blank', '');
+  const cpu = (figures) =>
+    `renderers ${ms(figures.cpu.renderer)}, GPU ${ms(figures.cpu.gpu)}, all processes ${ms(figures.cpu.all)}`;
+  console.log(
+    `CPU while waiting            over ${idleSeconds} s: the page's renderer ${ms(waiting.process)}, its main thread ` +
+      `${ms(waiting.thread)} (${ms(waiting.task)} of tasks, script ${ms(waiting.script)}, ${waiting.recalcs} style ` +
+      `recalculations, ${waiting.layouts} layouts); every process: ${cpu(waiting)}; ` +
+      `under prefers-reduced-motion (the cursor does not blink) the renderer ${ms(still.process)}, every process: ` +
+      `${cpu(still)}; an empty page's renderer ${ms(empty.process)}, every process: ${cpu(empty)}`,
+  );
+  console.log(
+    `memory                       JS heap used ${mib(waiting.heap)}; the page's renderer ${mib(waiting.resident)} resident, ` +
+      `${mib(waiting.anonymous)} of it its own (an empty page's renderer ${mib(empty.resident)}, ${mib(empty.anonymous)})`,
+  );
+}
+
+// Types the session one key at a time, each after the one before has long been painted; nothing
+// else runs in the page meanwhile.
+async function typeSession(page) {
+  for (const keys of session) {
+    for (const key of keys.match(/\{[^}]*\}|./g)) {
+      await pressKeys(page, key);
+      await new Promise((resolve) => setTimeout(resolve, 60));
+    }
+  }
+}
+
+// Opens one page in a browser of its own, types the keys, lets it rest, and measures what the
+// browser does over idleSeconds.
+async function waitingBrowser(url, keys, pageOptions = {}) {
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+  const browserSession = await browser.newBrowserCDPSession();
+  const page = await browser.newPage(pageOptions);
+  await page.goto(url);
+  await page.waitForTimeout(300);
+  await pressKeys(page, keys);
+  await page.waitForTimeout(500);
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Performance.enable');
+  const metrics = async () =>
+    Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const processesBefore = await processes(browserSession);
+  const before = await metrics();
+  await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
+  const after = await metrics();
+  const processesAfter = await processes(browserSession);
+  const cpuOf = (type) => {
+    const sum = (list) => list.filter((p) => !type || p.type === type).reduce((s, p) => s + p.cpuTime, 0);
+    return (sum(processesAfter) - sum(processesBefore)) * 1000;
+  };
+  const figures = {
+    task: (after.TaskDuration - before.TaskDuration) * 1000,
+    thread: (after.ThreadTime - before.ThreadTime) * 1000,
+    process: (after.ProcessTime - before.ProcessTime) * 1000,
+    script: (after.ScriptDuration - before.ScriptDuration) * 1000,
+    recalcs: after.RecalcStyleCount - before.RecalcStyleCount,
+    layouts: after.LayoutCount - before.LayoutCount,
+    cpu: { renderer: cpuOf('renderer'), gpu: cpuOf('GPU'), all: cpuOf(null) },
+    heap: after.JSHeapUsedSize,
+    // The page's renderer: the one whose CPU time is the page's own process time (the browser
+    // keeps other renderers beside it).
+    ...((pid) => ({ resident: statusBytes(pid, 'VmRSS'), anonymous: statusBytes(pid, 'RssAnon') }))(
+      processesAfter
+        .filter((p) => p.type === 'renderer')
+        .sort((a, b) => Math.abs(a.cpuTime - after.ProcessTime) - Math.abs(b.cpuTime - after.ProcessTime))[0].id,
+    ),
+  };
+  await browser.close();
+  return figures;
 }
 
 main().catch((error) => {
