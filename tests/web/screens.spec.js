@@ -45,6 +45,10 @@ const reports = [
   ['no evidence of a disorder, high anion gap', values(40, '7.40', 145, 100, 28)],
   ['no evidence of a disorder, low anion gap', values(40, '7.40', 140, 110, 28)],
   ['data mismatch', values(40, '7.40', 140, 100, 20)],
+  ['acidemia that matches no pattern', values(40, '7.30', 140, 100, 30)],
+  ['pH 7.39, stored below the acidemia limit', values(50, '7.39', 140, 101, 30)],
+  ['pH 7.41, stored below the alkalemia limit', values(30, '7.41', 140, 100, 24)],
+  ['values whose digits test the number format', values('46.123456789', '7.3', '1.4E2', '99.95', '-1E-3')],
 ];
 for (const [name, typed] of reports) {
   sessions.push({ name: `report: ${name}`, stages: [toEntry + typed, 'Y{Enter}'] });
