@@ -154,11 +154,13 @@ async function main() {
   const blankStart = await blankMetrics();
   await typeSession(blank);
   const blankEnd = await blankMetrics();
-  const perKey = (end, start, name) => ms(((end[name] - start[name]) * 1000) / keys.length);
+  const perKey = (end, start, name) => ((end[name] - start[name]) * 1000) / keys.length;
+  const onPage = (name) => perKey(sessionEnd, sessionStart, name);
+  const rest = onPage('ThreadTime') - onPage('ScriptDuration') - onPage('RecalcStyleDuration') - onPage('LayoutDuration');
   console.log(
-    `main thread CPU per key      ${perKey(sessionEnd, sessionStart, 'ThreadTime')} (script ${perKey(sessionEnd, sessionStart, 'ScriptDuration')}, ` +
-      `style ${perKey(sessionEnd, sessionStart, 'RecalcStyleDuration')}, layout ${perKey(sessionEnd, sessionStart, 'LayoutDuration')}), ` +
-      `mean over the session; the same keys into an empty page ${perKey(blankEnd, blankStart, 'ThreadTime')}`,
+    `main thread CPU per key      ${ms(onPage('ThreadTime'))}: script ${ms(onPage('ScriptDuration'))}, style ` +
+      `${ms(onPage('RecalcStyleDuration'))}, layout ${ms(onPage('LayoutDuration'))}, paint and the rest ${ms(rest)} ` +
+      `(mean over the session); the same keys into an empty page ${ms(perKey(blankEnd, blankStart, 'ThreadTime'))}`,
   );
   await browser.close();
 
