@@ -7,7 +7,7 @@ const repository = path.resolve(__dirname, '../..');
 
 module.exports = defineConfig({
   testDir: __dirname,
-  testMatch: '*.spec.js',
+  testMatch: '*.test.js',
   outputDir: path.join(repository, 'build/web-tests/results'),
   timeout: 60_000,
   expect: { timeout: 10_000 },
