@@ -258,13 +258,15 @@ var zandiroStart = (function () {
   }
 
   window.addEventListener('keydown', (event) => {
-    if (!running || event.isComposing || event.metaKey) return;
+    // The browser's own F1-F12 and Backspace never act on the page, also once a run has ended.
+    const browserKey = /^F[0-9]+$/.test(event.key) || event.key === 'Backspace';
+    if (!running || event.isComposing || event.metaKey) {
+      if (browserKey && !event.isComposing) event.preventDefault();
+      return;
+    }
     const key = keyOf(event);
     if (key === 'browser') return;
-    // The browser's own F1-F12 and Backspace do not act while the program has the keyboard.
-    if (key !== null || /^F[0-9]+$/.test(event.key) || event.key === 'Backspace') {
-      event.preventDefault();
-    }
+    if (key !== null || browserKey) event.preventDefault();
     if (key === 'break') {
       pressBreak();
     } else if (Array.isArray(key)) {
