@@ -35,9 +35,6 @@ struct Display {
   int cursorColumn = 0;
   std::optional<bool> cursorVisible;
   std::optional<Look> look;
-  // Whether the rows that a scroll brings in are blank in the background in force (xterm, VTE,
-  // tmux and the Linux console erase in the current background); where not, they are repainted.
-  bool scrollFillsWithBackground = true;
 
   static constexpr char unknownCharacter = '\0';
 };
