@@ -168,6 +168,20 @@ std::string recorderScript(const std::string& directory, bool outlivesHangUp) {
          "mv status.new status; [ -s after ] && exec sleep 600";
 }
 
+// The recorder with GNU screen between the pane and the program. Its sockets stay in the working
+// directory (screen wants that directory private), and its configuration is written there: erases
+// in the terminal's default colours (defbce off, also screen's default), no start-up message, and
+// no detaching when the pane is closed, so that no screen session outlives the test.
+std::string insideScreenScript(const std::string& directory) {
+  return "ulimit -c 0; trap : INT TSTP QUIT HUP; cd " + shellQuoted(directory) +
+         " || exit; exec 3>&2 2> shell-messages; mkdir -m 700 screens; printf '%s\\n' "
+         "'defbce off' 'startup_message off' 'autodetach off' > screenrc; stty -g > before; "
+         "SCREENDIR=\"$PWD/screens\" screen -c screenrc " +
+         shellQuoted(ZANDIRO_BINARY) +
+         " 2>&3 3>&-; s=$?; trap '' INT TSTP QUIT; stty -g > after; echo $s > status.new; "
+         "mv status.new status; [ -s after ] && exec sleep 600";
+}
+
 // dash -i with a plain prompt and no start-up file.
 std::string jobControlScript(const std::string& directory) {
   return "ulimit -c 0; cd " + shellQuoted(directory) + " || exit; exec env -u ENV PS1='$ ' dash -i";
@@ -314,8 +328,9 @@ TmuxSession::TmuxSession(PaneShell shell, int width, int height)
     // /bin/sh itself, whatever the user's shell (tmux runs a command of several words directly).
     const std::string w = std::to_string(width);
     const std::string h = std::to_string(height);
-    const std::string script = shell == PaneShell::jobControl
-                                   ? jobControlScript(directory_)
+    const std::string script = shell == PaneShell::jobControl ? jobControlScript(directory_)
+                               : shell == PaneShell::insideScreen
+                                   ? insideScreenScript(directory_)
                                    : recorderScript(directory_, shell == PaneShell::recorder);
     tmux({"new-session", "-d", "-s", "e2e", "-x", w, "-y", h, "exec sleep 600", ";", "set", "-g",
           "status", "off"});

@@ -71,6 +71,10 @@ enum class PaneShell {
   // zandiro are typed at the start; the test types what follows. dash gives the terminal no
   // settings of its own when a job stops, so what the next command sees is what the program left.
   jobControl,
+  // sh runs zandiro inside GNU screen (its own server, configured for this session only: no
+  // background-colour erase, no start-up message, and the session ends with its terminal instead
+  // of detaching), as the recorder does; GNU screen must be installed.
+  insideScreen,
 };
 
 class TmuxSession {
