@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/process_watch.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace e2e {

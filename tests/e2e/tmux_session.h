@@ -150,7 +150,4 @@ class TmuxSession {
   int watchdogHold_ = -1;
 };
 
-// Process ids are reused; this tells whether one still names a live (not a zombie) process.
-bool processAlive(int pid);
-
 }  // namespace e2e
