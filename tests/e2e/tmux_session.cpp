@@ -398,6 +398,16 @@ void TmuxSession::paste(std::string_view bytes) {
         "e2e"});
 }
 
+void TmuxSession::sendBytes(std::string_view bytes) {
+  std::vector<std::string> arguments = {"send-keys", "-t", "e2e", "-H"};
+  constexpr std::string_view digits = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    arguments.push_back({digits[byte >> 4], digits[byte & 15]});
+  }
+  tmux(arguments);
+}
+
 void TmuxSession::typeCommand(std::string_view line) {
   type(line);
   press("Enter");

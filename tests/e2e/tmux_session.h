@@ -91,6 +91,9 @@ class TmuxSession {
   void press(std::string_view key);
   // Bytes exactly as given, all at once, as a terminal passes on a paste (paste-buffer -r).
   void paste(std::string_view bytes);
+  // Bytes exactly as given, as keys in one send-keys -H: tmux hands them to the program in one
+  // write, as it does with an Esc and the key after it when the two come within its escape delay.
+  void sendBytes(std::string_view bytes);
   // A command line for the job-control shell: the text, then Enter.
   void typeCommand(std::string_view line);
   // What the job-control shell types after the program's command to record as the recorder does:
