@@ -413,6 +413,16 @@ void TmuxSession::paste(std::string_view bytes) {
         "e2e"});
 }
 
+void TmuxSession::sendBytes(std::string_view bytes) {
+  std::vector<std::string> arguments = {"send-keys", "-t", "e2e", "-H"};
+  constexpr std::string_view digits = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    arguments.push_back({digits[byte >> 4], digits[byte & 15]});
+  }
+  tmux(arguments);
+}
+
 void TmuxSession::typeCommand(std::string_view line) {
   type(line);
   press("Enter");
@@ -490,8 +500,10 @@ int TmuxSession::programPid() {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Any process on the machine may end while it is looked at; then it is not the program.
+    const std::optional<std::string> read = procFileText(std::stoi(name), "stat");
+    if (!read) continue;
+    const std::string& stat = *read;
     const std::size_t open = stat.find('(');
     const std::size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
@@ -556,14 +568,6 @@ std::string TmuxSession::fileText(const std::string& name) const {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
     text.pop_back();
   return text;
-}
-
-bool processAlive(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) return false;
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
 }  // namespace e2e

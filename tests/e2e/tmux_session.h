@@ -95,6 +95,9 @@ class TmuxSession {
   void press(std::string_view key);
   // Bytes exactly as given, all at once, as a terminal passes on a paste (paste-buffer -r).
   void paste(std::string_view bytes);
+  // Bytes exactly as given, as keys in one send-keys -H: tmux hands them to the program in one
+  // write, as it does with an Esc and the key after it when the two come within its escape delay.
+  void sendBytes(std::string_view bytes);
   // A command line for the job-control shell: the text, then Enter.
   void typeCommand(std::string_view line);
   // What the job-control shell types after the program's command to record as the recorder does:
@@ -153,8 +156,5 @@ class TmuxSession {
   int watchdog_ = -1;
   int watchdogHold_ = -1;
 };
-
-// Process ids are reused; this tells whether one still names a live (not a zombie) process.
-bool processAlive(int pid);
 
 }  // namespace e2e
