@@ -1,7 +1,7 @@
 // The line editor and the two prompted entries on arbitrary key streams. The input's first four
 // bytes choose, entry by entry, a text or a number entry (bit i of byte 0) and the "? " (bit i of
 // byte 1), and the row and column of the first prompt (bytes 2 and 3); the rest are keys and break
-// requests (fuzz/key_script.h). Entries follow one another until the script runs out.
+// requests (tests/key_script.h). Entries follow one another until the script runs out.
 //
 // A model of the editor says what each entry must deliver: printable keys add a character up to
 // the 255th, Backspace and Left take one back, Esc takes all back, Enter ends the line, and every
@@ -20,8 +20,8 @@
 #include "console/console.h"
 #include "console/number_parse.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/key_script.h"
 #include "fuzz/screen_invariants.h"
+#include "tests/key_script.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t questionMarks = data[1];
   const int startRow = 1 + data[2] % console::rows;
   const int startColumn = 1 + data[3] % console::columns;
-  const console::Script script = fuzzing::scriptFromBytes(data + 4, size - 4);
+  const console::Script script = testing_support::scriptFromBytes(data + 4, size - 4);
   const ExpectedLines expected = modelEditor(script);
 
   console::breakRequested = false;

@@ -1,5 +1,5 @@
 // The whole program on the scripted host, from the title screen on, with the keys and break
-// requests of the input (fuzz/key_script.h). Every run must end the way a run of ZANDIRO can end:
+// requests of the input (tests/key_script.h). Every run must end the way a run of ZANDIRO can end:
 // waiting for a key the script does not have, Q (on a cleared screen), the break key, or a fatal
 // error report; every screen shown along the way keeps the rule of fuzz/screen_invariants.h.
 // Crashes, hangs, leaks and undefined behaviour are libFuzzer's and the sanitizers' to catch.
@@ -12,8 +12,8 @@
 #include "console/scripted_host.h"
 #include "flow/screens.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/key_script.h"
 #include "fuzz/screen_invariants.h"
+#include "tests/key_script.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool showsErrorReport(const console::Screen& screen) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const console::Script script = fuzzing::scriptFromBytes(data, size);
+  const console::Script script = testing_support::scriptFromBytes(data, size);
   console::breakRequested = false;
   console::ScriptedHost host(script);
   host.observer = fuzzing::checkScreen;

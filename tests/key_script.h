@@ -1,5 +1,6 @@
-// Fuzz input bytes as a script of keys and break requests for the scripted host, laid out so that
-// a fuzzer reaches every screen quickly and a seed can be written as plain text:
+// Bytes as a script of keys and break requests for the scripted host, as the fuzz targets and the
+// screen player read their inputs: laid out so that a fuzzer reaches every screen quickly and a
+// script can be written as plain text:
 //
 //   32-126      that character                 1    F1              5 b   character code b
 //   13, 10      Enter                          2    Left            6 b   scan code b
@@ -16,8 +17,8 @@
 
 #include "console/scripted_host.h"
 
-namespace fuzzing {
+namespace testing_support {
 
 console::Script scriptFromBytes(const std::uint8_t* data, std::size_t size);
 
-}  // namespace fuzzing
+}  // namespace testing_support

@@ -1,9 +1,9 @@
-// Fuzz input bytes as a script of keys and break requests.
-#include "fuzz/key_script.h"
+// Bytes as a script of keys and break requests.
+#include "tests/key_script.h"
 
 #include <string_view>
 
-namespace fuzzing {
+namespace testing_support {
 namespace {
 
 using console::Key;
@@ -78,4 +78,4 @@ console::Script scriptFromBytes(const std::uint8_t* data, std::size_t size) {
   return script;
 }
 
-}  // namespace fuzzing
+}  // namespace testing_support
