@@ -10,11 +10,12 @@ function(zandiro_target target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   # The run ends by unwinding to the entry point, so the web build needs C++ exceptions, which
-  # Emscripten leaves off unless every object and the link ask for them.
+  # Emscripten leaves off unless every object and the link ask for them. Link-time optimisation
+  # takes a sixth off the WebAssembly; it changes no arithmetic, which is all in integers there.
   if(EMSCRIPTEN)
-    target_compile_options(${target} PUBLIC -fexceptions
+    target_compile_options(${target} PUBLIC -fexceptions -flto
                                             -include ${PROJECT_SOURCE_DIR}/cmake/libcxx_bit_cast.h)
-    target_link_options(${target} PUBLIC -fexceptions)
+    target_link_options(${target} PUBLIC -fexceptions -flto)
   endif()
   if(ZANDIRO_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-sanitize-recover=all

@@ -2,14 +2,14 @@
 // needs: shifts (a right shift can keep a sticky bit for what it drops), addition, subtraction,
 // comparison, and the two that need a double-width machine operation, a 64x64 -> 128 product and
 // a 128 / 64 quotient with its remainder. Those two use the compiler's 128-bit integer where it
-// has one (64-bit g++ and clang, clang for wasm32) and a plain 32-bit-halves form elsewhere; the
-// plain form is also built when NUMERIC_PLAIN_WIDE_INTEGER is defined, so that it can be tested.
+// has one (64-bit g++ and clang, clang for wasm32) and a plain form in 64-bit integers elsewhere;
+// the plain forms are always there under their own names, so that they can be tested everywhere.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
-#if defined(__SIZEOF_INT128__) && !defined(NUMERIC_PLAIN_WIDE_INTEGER)
+#if defined(__SIZEOF_INT128__)
 #define NUMERIC_HAS_INT128 1
 #else
 #define NUMERIC_HAS_INT128 0
@@ -69,13 +69,8 @@ constexpr Wide shiftRightSticky(Wide x, int n) {
   return {0, isZero(x) ? 0u : 1u};
 }
 
-// The exact product of two 64-bit numbers.
-constexpr Wide multiply(std::uint64_t a, std::uint64_t b) {
-#if NUMERIC_HAS_INT128
-  __extension__ using U128 = unsigned __int128;
-  const U128 product = static_cast<U128>(a) * b;
-  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
+// The exact product of two 64-bit numbers, from four 32 x 32 -> 64 products.
+constexpr Wide plainMultiply(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32;
   const std::uint64_t bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
   const std::uint64_t lowLow = aLow * bLow;
@@ -86,24 +81,20 @@ constexpr Wide multiply(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFF) + (lowHigh & 0xFFFFFFFF);
   return {highHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
           (middle << 32) | (lowLow & 0xFFFFFFFF)};
-#endif
 }
 
 struct QuotientRemainder {
   std::uint64_t quotient;
   std::uint64_t remainder;
+
+  friend constexpr bool operator==(QuotientRemainder, QuotientRemainder) = default;
 };
 
 // The quotient and remainder of a 128-bit dividend by a 64-bit divisor, for a dividend whose
-// high half is below the divisor, so that the quotient fits 64 bits.
-constexpr QuotientRemainder divide(Wide dividend, std::uint64_t divisor) {
-#if NUMERIC_HAS_INT128
-  __extension__ using U128 = unsigned __int128;
-  const U128 n = (static_cast<U128>(dividend.high) << 64) | dividend.low;
-  return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
-#else
-  // Restoring long division, one quotient bit a step; the running remainder stays below the
-  // divisor, with the bit shifted out of its top kept in `carry`.
+// high half is below the divisor, so that the quotient fits 64 bits: restoring long division, one
+// quotient bit a step. The running remainder stays below the divisor, with the bit shifted out of
+// its top kept in `carry`.
+constexpr QuotientRemainder plainDivide(Wide dividend, std::uint64_t divisor) {
   std::uint64_t remainder = dividend.high;
   std::uint64_t low = dividend.low;
   std::uint64_t quotient = 0;
@@ -118,6 +109,27 @@ constexpr QuotientRemainder divide(Wide dividend, std::uint64_t divisor) {
     }
   }
   return {quotient, remainder};
+}
+
+// The exact product of two 64-bit numbers.
+constexpr Wide multiply(std::uint64_t a, std::uint64_t b) {
+#if NUMERIC_HAS_INT128
+  __extension__ using U128 = unsigned __int128;
+  const U128 product = static_cast<U128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  return plainMultiply(a, b);
+#endif
+}
+
+// As plainDivide, with the same precondition.
+constexpr QuotientRemainder divide(Wide dividend, std::uint64_t divisor) {
+#if NUMERIC_HAS_INT128
+  __extension__ using U128 = unsigned __int128;
+  const U128 n = (static_cast<U128>(dividend.high) << 64) | dividend.low;
+  return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
+#else
+  return plainDivide(dividend, divisor);
 #endif
 }
 

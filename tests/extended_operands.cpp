@@ -121,19 +121,28 @@ Extended special(Random& random) {
   }
 }
 
+// Every draw from `random` is a statement of its own: the order in which a call's arguments or an
+// operator's operands are evaluated is unspecified, and the operands must not depend on a compiler.
 Extended any(Random& random) {
   switch (random.below(16)) {
     case 0:
       return special(random);
-    case 1:
-      return finite(random, random.coin(), random.between(-70, 0));
+    case 1: {
+      const bool negative = random.coin();
+      return finite(random, negative, random.between(-70, 0));
+    }
     case 2:
       return nan(random);
-    case 3:
-      return Extended(static_cast<std::int64_t>(random.next() >> random.between(0, 63)) *
-                      (random.coin() ? 1 : -1));
-    default:
-      return finite(random, random.coin(), random.between(1, maxFinite));
+    case 3: {
+      // Any 64-bit integer, negated in unsigned arithmetic so that the most negative one is
+      // among them.
+      const std::uint64_t bits = random.next() >> random.between(0, 63);
+      return Extended(static_cast<std::int64_t>(random.coin() ? bits : ~bits + 1));
+    }
+    default: {
+      const bool negative = random.coin();
+      return finite(random, negative, random.between(1, maxFinite));
+    }
   }
 }
 
@@ -158,7 +167,8 @@ std::pair<Extended, Extended> pair(Random& random, Kind kind) {
       const Extended a = finite(random, signA, random.between(-2, maxFinite));
       const int e = std::max<int>(a.biasedExponent(), 1) + random.between(-1, 1);
       std::uint64_t s = a.significand();
-      const std::uint64_t delta = random.next() & lowMask(random.between(0, 40));
+      const std::uint64_t bits = random.next();
+      const std::uint64_t delta = bits & lowMask(random.between(0, 40));
       s = random.coin() ? s + delta : s - delta;
       if (e >= 1 && e <= maxFinite) {
         return {a, Extended::fromBits(signB, static_cast<std::uint16_t>(e), s | integerBit)};

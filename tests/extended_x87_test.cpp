@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numeric/extended.h"
+#include "tests/extended_golden.h"
 #include "tests/extended_operands.h"
 #include "tests/x87_oracle.h"
 
@@ -247,6 +248,36 @@ TEST(NaNRulesAgainstX87, MatchTheHardware) {
     }
   }
   EXPECT_TRUE(mismatches.result());
+}
+
+// The golden set of operations and conversions, computed by the hardware, hashes to the value that
+// the software type must give on every platform.
+struct HardwareArithmetic {
+  Extended add(Extended a, Extended b) const { return x87::hardware(Operation::add, a, b); }
+  Extended subtract(Extended a, Extended b) const {
+    return x87::hardware(Operation::subtract, a, b);
+  }
+  Extended multiply(Extended a, Extended b) const {
+    return x87::hardware(Operation::multiply, a, b);
+  }
+  Extended divide(Extended a, Extended b) const { return x87::hardware(Operation::divide, a, b); }
+  std::partial_ordering compare(Extended a, Extended b) const {
+    return x87::toHardware(a) <=> x87::toHardware(b);
+  }
+  float toFloat(Extended x) const { return static_cast<float>(x87::toHardware(x)); }
+  double toDouble(Extended x) const { return static_cast<double>(x87::toHardware(x)); }
+  Extended fromFloat(float x) const { return x87::fromHardware(x); }
+  Extended fromDouble(double x) const { return x87::fromHardware(x); }
+  Extended fromInt64(std::int64_t x) const {
+    return x87::fromHardware(static_cast<long double>(x));
+  }
+  Extended fromUint64(std::uint64_t x) const {
+    return x87::fromHardware(static_cast<long double>(x));
+  }
+};
+
+TEST(GoldenHashOnX87, TheHardwareGivesTheCheckedInValue) {
+  EXPECT_EQ(golden::hashOfResults(HardwareArithmetic{}), golden::expectedHash);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Makes the one-file web page: the markup of page.html with page.css as its style and, as its one
 // script, page.js, the program's loader and the program's WebAssembly in base64. The page's
 // Content-Security-Policy names the hashes of exactly that style and that script, so that nothing
-// else can run or be styled, and nothing can be fetched.
+// else can run or be styled, and allows pictures only from data: addresses (the cursor's, inside
+// the style), so that nothing can be fetched.
 //
 // Usage: node make_page.mjs <folder of page.html> <program .js> <program .wasm> <output .html>
 import {createHash} from 'node:crypto';
@@ -11,7 +12,33 @@ import {join} from 'node:path';
 const [pageFolder, programScript, programWasm, output] = process.argv.slice(2);
 const read = (path) => readFileSync(path, 'utf8');
 
-const style = read(join(pageFolder, 'page.css'));
+// The 16 PC colours, as the style names them f0 to f15.
+const palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
+  '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
+  '#ffffff'];
+
+// A 1x1 GIF that shows the colour and then nothing, each for `delay` hundredths of a second, for
+// ever: two frames, each one pixel of a two-entry palette (the colour, and a transparent entry).
+function blinkingPixel(colour, delay) {
+  const [r, g, b] = [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
+  const frame = (transparent, lzwData) => [
+    0x21, 0xf9, 4, transparent ? 0x09 : 0x08, delay & 0xff, delay >> 8, 1, 0,  // timing, disposal
+    0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,  // the frame covers the one pixel
+    2, 2, ...lzwData, 0,  // LZW codes of 3 bits: clear, the pixel's index, end
+  ];
+  return Buffer.from([
+    ...Buffer.from('GIF89a'), 1, 0, 1, 0, 0x80, 0, 0, r, g, b, 0, 0, 0,
+    0x21, 0xff, 11, ...Buffer.from('NETSCAPE2.0'), 3, 1, 0, 0, 0,  // loop for ever
+    ...frame(false, [0x44, 0x01]),  // index 0: the colour
+    ...frame(true, [0x4c, 0x01]),  // index 1: transparent
+    0x3b,
+  ]);
+}
+const cursorPictures = palette.map((colour, n) =>
+  `#cursor.f${n} { background-image: url(data:image/gif;base64,` +
+  `${blinkingPixel(colour, 53).toString('base64')}); }\n`).join('');
+
+const style = read(join(pageFolder, 'page.css')) + cursorPictures;
 const script = [
   read(join(pageFolder, 'page.js')),
   read(programScript),
@@ -26,6 +53,7 @@ const policy = [
   "default-src 'none'",
   `script-src ${hash(script)} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
+  'img-src data:',  // the cursor's pictures, which are part of the style
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

@@ -85,15 +85,29 @@ var zandiroStart = (function () {
   }
 
   // The grid at the largest size that fits the window with the ending line below it. Measured
-  // at load and whenever the window changes size, never in between.
+  // at load and whenever the window changes size, never in between. The characters' advance is
+  // measured rather than taken from the font size, since the browser may round it to a pixel;
+  // the cursor is placed by the same measure.
   const endingHeight = () => ending.getBoundingClientRect().height;
+  function gridSize() {
+    const first = cells[0].parentNode.getBoundingClientRect();
+    const last = cells[columns - 1].parentNode.getBoundingClientRect();
+    return {width: last.right - first.left, height: screen.getBoundingClientRect().height};
+  }
   function fit() {
-    frame.style.fontSize = '100px';
-    const box = screen.getBoundingClientRect();
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight - endingHeight();
-    const scale = Math.min(width / box.width, height / box.height);
-    frame.style.fontSize = Math.max(1, Math.floor(scale * 10000) / 100) + 'px';
+    let size = 100;
+    frame.style.fontSize = size + 'px';
+    let grid = gridSize();
+    for (let tries = 0; tries < 4; tries++) {
+      const scale = Math.min(width / grid.width, height / grid.height);
+      if (tries > 0 && scale >= 1) break;
+      size = Math.max(1, Math.floor(size * scale * 100) / 100 - (tries > 0 ? 0.01 : 0));
+      frame.style.fontSize = size + 'px';
+      grid = gridSize();
+    }
+    frame.style.setProperty('--cell-width', grid.width / columns + 'px');
   }
   fit();
   window.addEventListener('resize', fit);
@@ -258,13 +272,15 @@ var zandiroStart = (function () {
   }
 
   window.addEventListener('keydown', (event) => {
-    if (!running || event.isComposing || event.metaKey) return;
+    // The browser's own F1-F12 and Backspace never act on the page, also once a run has ended.
+    const browserKey = /^F[0-9]+$/.test(event.key) || event.key === 'Backspace';
+    if (!running || event.isComposing || event.metaKey) {
+      if (browserKey && !event.isComposing) event.preventDefault();
+      return;
+    }
     const key = keyOf(event);
     if (key === 'browser') return;
-    // The browser's own F1-F12 and Backspace do not act while the program has the keyboard.
-    if (key !== null || /^F[0-9]+$/.test(event.key) || event.key === 'Backspace') {
-      event.preventDefault();
-    }
+    if (key !== null || browserKey) event.preventDefault();
     if (key === 'break') {
       pressBreak();
     } else if (Array.isArray(key)) {

@@ -1,33 +1,64 @@
 // The program's use of the machine, read from /proc.
 #include "tests/e2e/process_watch.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace e2e {
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// A /proc file's text, or empty when the process is gone: for the callers here an empty file
+// already reads as "nothing known".
+std::string fileText(int pid, std::string_view name) {
+  return procFileText(pid, name).value_or(std::string());
 }
 
 long long statusField(const std::string& status, std::string_view name) {
   const std::size_t at = status.find(std::string(name) + ":");
   if (at == std::string::npos) return 0;
-  return std::stoll(status.substr(at + name.size() + 1));
+  // strtoll, not stoll: a field cut short reads as 0 rather than throwing.
+  return std::strtoll(status.c_str() + at + name.size() + 1, nullptr, 10);
 }
 
 }  // namespace
 
+std::optional<std::string> readProcFile(int fd) {
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    close(fd);
+    if (n < 0) return std::nullopt;
+    return text;
+  }
+}
+
+std::optional<std::string> procFileText(int pid, std::string_view name) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + std::string(name);
+  return readProcFile(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+bool processAlive(int pid) {
+  const std::optional<std::string> stat = procFileText(pid, "stat");
+  if (!stat) return false;
+  const std::size_t close = stat->rfind(')');
+  return close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] != 'Z';
+}
+
 std::optional<ProcessUse> processUse(int pid) {
-  const std::string base = "/proc/" + std::to_string(pid);
-  const std::string stat = fileText(base + "/stat");
+  const std::string stat = fileText(pid, "stat");
   // The command name in parentheses may hold blanks; the fields after it are plain numbers.
   const std::size_t close = stat.rfind(')');
   if (close == std::string::npos) return std::nullopt;
@@ -44,19 +75,18 @@ std::optional<ProcessUse> processUse(int pid) {
   if (!fields) return std::nullopt;
   const long ticks = sysconf(_SC_CLK_TCK);
   use.cpuMilliseconds = (utime + stime) * 1000 / (ticks > 0 ? ticks : 100);
-  const std::string status = fileText(base + "/status");
+  const std::string status = fileText(pid, "status");
   use.wakeups = statusField(status, "voluntary_ctxt_switches") +
                 statusField(status, "nonvoluntary_ctxt_switches");
   return use;
 }
 
 bool blockedInPoll(int pid) {
-  const std::string base = "/proc/" + std::to_string(pid);
   // The kernel function the process sleeps in, where the kernel tells it.
-  const std::string wchan = fileText(base + "/wchan");
+  const std::string wchan = fileText(pid, "wchan");
   if (wchan.find("poll") != std::string::npos) return true;
   // Otherwise the system call it is blocked in, where the process may be looked at that closely.
-  std::istringstream call(fileText(base + "/syscall"));
+  std::istringstream call(fileText(pid, "syscall"));
   long number = -1;
   if (call >> number) {
 #ifdef SYS_poll

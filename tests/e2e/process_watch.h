@@ -22,6 +22,17 @@ struct ProcessUse {
 // None when the process is gone.
 std::optional<ProcessUse> processUse(int pid);
 
+// The whole of a /proc file from the descriptor open on it, which is closed; none when it cannot
+// be read. A process can end between the open and the read: the kernel then refuses the read
+// (ESRCH), and that is the answer "gone", not an error.
+std::optional<std::string> readProcFile(int fd);
+
+// The whole of /proc/<pid>/<name>; none when the process is gone (or never was).
+std::optional<std::string> procFileText(int pid, std::string_view name);
+
+// Process ids are reused; this tells whether one still names a live (not a zombie) process.
+bool processAlive(int pid);
+
 // Whether the process sleeps in poll() (or ppoll), as a program waiting for a key or a signal does.
 bool blockedInPoll(int pid);
 
