@@ -1,7 +1,8 @@
 // The benchmark of the web page in Debian's headless Chromium: the file's size (and gzipped), the
 // time from navigation to the title painted when the page opens from file://, the time from a key
 // to its frame over one session through every screen, the CPU the page uses while the program
-// waits, and its memory. It prints the figures and asserts nothing. bench/run-web-benchmark runs it.
+// waits, and its memory. It prints the figures and asserts nothing; bench/run-web-benchmark runs
+// it.
 //
 // "Painted" is taken as the end of the first frame after the screen changed: a task posted from
 // that frame's animation frame callback runs once the frame's style, layout and paint are done.
@@ -64,11 +65,26 @@ function instrumentPage() {
 }
 
 const session = [
-  '{Enter}', 'X{Enter}', 'D{Enter}', 'MAK{Enter}', '{Enter}', 'A{Enter}',
-  '4X{Backspace}0{Enter}', '7.44{ArrowLeft}{ArrowLeft}3{Enter}', '140{Enter}', '101{Enter}',
-  '30{Escape}15{Enter}', 'N{Enter}', '60{Enter}7.20{Enter}140{Enter}100{Enter}20{Enter}',
-  'Y{Enter}', 'D{Enter}', 'MAI{Enter}', '{Enter}', 'A{Enter}',
-  '40{Enter}7.40{Enter}145{Enter}100{Enter}28{Enter}', 'Y{Enter}',
+  '{Enter}',
+  'X{Enter}',
+  'D{Enter}',
+  'MAK{Enter}',
+  '{Enter}',
+  'A{Enter}',
+  '4X{Backspace}0{Enter}',
+  '7.44{ArrowLeft}{ArrowLeft}3{Enter}',
+  '140{Enter}',
+  '101{Enter}',
+  '30{Escape}15{Enter}',
+  'N{Enter}',
+  '60{Enter}7.20{Enter}140{Enter}100{Enter}20{Enter}',
+  'Y{Enter}',
+  'D{Enter}',
+  'MAI{Enter}',
+  '{Enter}',
+  'A{Enter}',
+  '40{Enter}7.40{Enter}145{Enter}100{Enter}28{Enter}',
+  'Y{Enter}',
 ];
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -80,7 +96,9 @@ const mib = (bytes) => `${(bytes / 1048576).toFixed(1)} MiB`;
 // own memory without the mapped files and the memory it shares with the browser's other processes.
 function statusBytes(pid, field) {
   try {
-    const line = fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm'));
+    const line = fs
+      .readFileSync(`/proc/${pid}/status`, 'utf8')
+      .match(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm'));
     return line ? Number(line[1]) * 1024 : NaN;
   } catch {
     return NaN;
@@ -95,8 +113,12 @@ async function processes(browserSession) {
 async function main() {
   const bytes = fs.readFileSync(pageFile);
   console.log(`page                         ${pageFile}`);
-  console.log(`file size                    ${(bytes.length / 1024).toFixed(1)} KiB (${bytes.length} bytes)`);
-  console.log(`gzipped (level 9)            ${(zlib.gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KiB`);
+  console.log(
+    `file size                    ${(bytes.length / 1024).toFixed(1)} KiB (${bytes.length} bytes)`,
+  );
+  console.log(
+    `gzipped (level 9)            ${(zlib.gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} KiB`,
+  );
 
   const browser = await chromium.launch({
     executablePath: chromiumPath,
@@ -135,28 +157,40 @@ async function main() {
   const devtools = await context.newCDPSession(page);
   await devtools.send('Performance.enable');
   const metrics = async () =>
-    Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    Object.fromEntries(
+      (await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]),
+    );
   const sessionStart = await metrics();
   await typeSession(page);
   const sessionEnd = await metrics();
   const keys = await page.evaluate(() => window.__bench.keys);
   const toChange = keys.map((k) => k.changed - k.down);
   const toPaint = keys.map((k) => k.painted - k.down);
-  console.log(`key to screen changed        median ${ms(median(toChange))}, max ${ms(maximum(toChange))} over ${keys.length} keys`);
-  console.log(`key to frame painted         median ${ms(median(toPaint))}, max ${ms(maximum(toPaint))} (with the wait for the next 60 Hz frame)`);
+  console.log(
+    `key to screen changed        median ${ms(median(toChange))}, max ${ms(maximum(toChange))} over ${keys.length} keys`,
+  );
+  console.log(
+    `key to frame painted         median ${ms(median(toPaint))}, max ${ms(maximum(toPaint))} (with the wait for the next 60 Hz frame)`,
+  );
   // The same keys typed into an empty page: what Chromium spends on a key event of its own.
   const blank = await browser.newPage();
   await blank.goto('about:blank');
   const blankTools = await blank.context().newCDPSession(blank);
   await blankTools.send('Performance.enable');
   const blankMetrics = async () =>
-    Object.fromEntries((await blankTools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    Object.fromEntries(
+      (await blankTools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]),
+    );
   const blankStart = await blankMetrics();
   await typeSession(blank);
   const blankEnd = await blankMetrics();
   const perKey = (end, start, name) => ((end[name] - start[name]) * 1000) / keys.length;
   const onPage = (name) => perKey(sessionEnd, sessionStart, name);
-  const rest = onPage('ThreadTime') - onPage('ScriptDuration') - onPage('RecalcStyleDuration') - onPage('LayoutDuration');
+  const rest =
+    onPage('ThreadTime') -
+    onPage('ScriptDuration') -
+    onPage('RecalcStyleDuration') -
+    onPage('LayoutDuration');
   console.log(
     `main thread CPU per key      ${ms(onPage('ThreadTime'))}: script ${ms(onPage('ScriptDuration'))}, style ` +
       `${ms(onPage('RecalcStyleDuration'))}, layout ${ms(onPage('LayoutDuration'))}, paint and the rest ${ms(rest)} ` +
@@ -208,14 +242,17 @@ async function waitingBrowser(url, keys, pageOptions = {}) {
   const devtools = await page.context().newCDPSession(page);
   await devtools.send('Performance.enable');
   const metrics = async () =>
-    Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    Object.fromEntries(
+      (await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]),
+    );
   const processesBefore = await processes(browserSession);
   const before = await metrics();
   await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
   const after = await metrics();
   const processesAfter = await processes(browserSession);
   const cpuOf = (type) => {
-    const sum = (list) => list.filter((p) => !type || p.type === type).reduce((s, p) => s + p.cpuTime, 0);
+    const sum = (list) =>
+      list.filter((p) => !type || p.type === type).reduce((s, p) => s + p.cpuTime, 0);
     return (sum(processesAfter) - sum(processesBefore)) * 1000;
   };
   const figures = {
@@ -232,7 +269,10 @@ async function waitingBrowser(url, keys, pageOptions = {}) {
     ...((pid) => ({ resident: statusBytes(pid, 'VmRSS'), anonymous: statusBytes(pid, 'RssAnon') }))(
       processesAfter
         .filter((p) => p.type === 'renderer')
-        .sort((a, b) => Math.abs(a.cpuTime - after.ProcessTime) - Math.abs(b.cpuTime - after.ProcessTime))[0].id,
+        .sort(
+          (a, b) =>
+            Math.abs(a.cpuTime - after.ProcessTime) - Math.abs(b.cpuTime - after.ProcessTime),
+        )[0].id,
     ),
   };
   await browser.close();

@@ -11,7 +11,9 @@ const player =
 const endNames = { waiting: null, quit: 'quit', break: 'break', 'fatal error': 'fatal' };
 
 function nativeScreen(script) {
-  const output = execFileSync(player, ['--json', '--stdin'], { input: Buffer.from(script, 'latin1') });
+  const output = execFileSync(player, ['--json', '--stdin'], {
+    input: Buffer.from(script, 'latin1'),
+  });
   const played = JSON.parse(output.toString('latin1'));
   if (!(played.end in endNames)) throw new Error(`the native program ended as "${played.end}"`);
   const ended = endNames[played.end];

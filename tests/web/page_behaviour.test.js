@@ -92,7 +92,11 @@ for (const [name, before, last] of ends) {
     await pressKeys(page, '{Enter}');
     await expectNativeScreen(page, '\r', 'the menu of the new run');
     await pressKeys(page, 'A{Enter}40{Enter}');
-    await expectNativeScreen(page, keysToScript('{Enter}A{Enter}40{Enter}'), 'typing in the new run');
+    await expectNativeScreen(
+      page,
+      keysToScript('{Enter}A{Enter}40{Enter}'),
+      'typing in the new run',
+    );
   });
 }
 
@@ -101,7 +105,13 @@ test('a whole session makes no network request', async ({ page }) => {
   page.on('request', (request) => requests.push(request.url()));
   page.on('websocket', (socket) => requests.push(socket.url()));
   await openPage(page);
-  const keys = `${toEntry}60{Enter}7.20{Enter}140{Enter}100{Enter}20{Enter}Y{Enter}D{Enter}MAI{Enter}{Enter}D{Enter}RA{Enter}{Enter}Q{Enter}`;
+  const keys = [
+    toEntry,
+    '60{Enter}7.20{Enter}140{Enter}100{Enter}20{Enter}Y{Enter}',
+    'D{Enter}MAI{Enter}{Enter}',
+    'D{Enter}RA{Enter}{Enter}',
+    'Q{Enter}',
+  ].join('');
   await pressKeys(page, keys);
   await expectNativeScreen(page, keysToScript(keys), 'the end of the session');
   await page.getByRole('button', { name: /start again/i }).click();
@@ -110,12 +120,72 @@ test('a whole session makes no network request', async ({ page }) => {
   expect(await page.context().cookies()).toEqual([]);
 });
 
+// Even a script that tried to reach a server, or to keep something, could not: the page's
+// Content-Security-Policy allows no connection and no picture from outside, and nothing is stored.
+test('the page lets nothing leave it and stores nothing', async ({ page }) => {
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  // Chromium names a request that its policy stopped before it was sent, and how it failed.
+  const failed = [];
+  page.on('requestfailed', (request) =>
+    failed.push(`${request.url()} ${request.failure().errorText}`),
+  );
+  await openPage(page);
+  const attempt = await page.evaluate(async () => {
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (event) =>
+      violations.push(event.violatedDirective),
+    );
+    let fetched = 'sent';
+    try {
+      await fetch('http://127.0.0.1:9/probe');
+    } catch {
+      fetched = 'refused';
+    }
+    const picture = new Image();
+    const loaded = new Promise((resolve) => {
+      picture.onload = () => resolve('loaded');
+      picture.onerror = () => resolve('refused');
+    });
+    picture.src = 'http://127.0.0.1:9/probe.png';
+    const pictured = await loaded;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    return { fetched, pictured, violations: violations.length, cookie: document.cookie };
+  });
+  expect(attempt.fetched).toBe('refused');
+  expect(attempt.pictured).toBe('refused');
+  expect(attempt.violations).toBeGreaterThanOrEqual(2);
+  expect(attempt.cookie).toBe('');
+  expect(requests.filter((url) => url !== pageUrl).sort()).toEqual(
+    failed.map((f) => f.split(' ')[0]).sort(),
+  );
+  for (const failure of failed) expect(failure).toMatch(/ csp$|ERR_BLOCKED_BY_CSP/);
+  const stored = await page.evaluate(() => {
+    const count = (name) => {
+      try {
+        return window[name].length;
+      } catch {
+        return 0;
+      }
+    };
+    return count('localStorage') + count('sessionStorage');
+  });
+  expect(stored).toBe(0);
+  expect(await page.context().cookies()).toEqual([]);
+});
+
 // Counts, from before the page's own script runs, every timer, animation frame and posted message
 // the page asks for and every one of their callbacks that runs.
 function countTimersInPage() {
   const counts = {};
   const count = (name) => (counts[name] = (counts[name] || 0) + 1);
-  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback', 'queueMicrotask']) {
+  for (const name of [
+    'setTimeout',
+    'setInterval',
+    'requestAnimationFrame',
+    'requestIdleCallback',
+    'queueMicrotask',
+  ]) {
     const original = window[name];
     if (typeof original !== 'function') continue;
     window[name] = function counted(callback, ...rest) {
@@ -130,7 +200,10 @@ function countTimersInPage() {
       return original.call(this, wrapped, ...rest);
     };
   }
-  for (const [name, owner] of [['window.postMessage', window], ['MessagePort.postMessage', MessagePort.prototype]]) {
+  for (const [name, owner] of [
+    ['window.postMessage', window],
+    ['MessagePort.postMessage', MessagePort.prototype],
+  ]) {
     const original = owner.postMessage;
     owner.postMessage = function counted(...args) {
       count(name);
@@ -156,7 +229,9 @@ for (const [name, keys] of waits) {
     const devtools = await page.context().newCDPSession(page);
     await devtools.send('Performance.enable');
     const metrics = async () =>
-      Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+      Object.fromEntries(
+        (await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]),
+      );
     const counts = () => page.evaluate(() => ({ ...window.__zandiroTimerCounts }));
     // Let what the last key started come to rest: the frame after it is painted.
     await page.waitForTimeout(250);
@@ -166,10 +241,20 @@ for (const [name, keys] of waits) {
     const after = await metrics();
     const countsAfter = await counts();
     const spent = {};
-    for (const key of ['ScriptDuration', 'TaskDuration', 'LayoutCount', 'RecalcStyleCount', 'LayoutDuration', 'RecalcStyleDuration']) {
+    for (const key of [
+      'ScriptDuration',
+      'TaskDuration',
+      'LayoutCount',
+      'RecalcStyleCount',
+      'LayoutDuration',
+      'RecalcStyleDuration',
+    ]) {
       spent[key] = after[key] - before[key];
     }
-    testInfo.annotations.push({ type: 'idle work over two seconds', description: JSON.stringify(spent) });
+    testInfo.annotations.push({
+      type: 'idle work over two seconds',
+      description: JSON.stringify(spent),
+    });
     if (process.env.ZANDIRO_SHOW_IDLE) console.log(name, JSON.stringify(spent));
     expect(countsAfter, 'timers or animation frames asked for while waiting').toEqual(countsBefore);
     expect(spent.ScriptDuration, 'seconds of script run while waiting').toBeLessThan(0.001);
@@ -200,7 +285,9 @@ for (const [width, height] of windows) {
     // Most of one side of the window is used: the grid is scaled up, not left at a fixed size.
     expect(Math.max(box.width / width, box.height / height)).toBeGreaterThan(0.8);
     const rowTops = await page.evaluate(() =>
-      [...document.querySelectorAll('#screen > .row')].map((row) => row.getBoundingClientRect().top),
+      [...document.querySelectorAll('#screen > .row')].map(
+        (row) => row.getBoundingClientRect().top,
+      ),
     );
     expect(new Set(rowTops.map(Math.round)).size, 'rows drawn one below another').toBe(25);
   });

@@ -13,8 +13,22 @@ const pageUrl = pathToFileURL(pageFile).href;
 // In the browser: the palette of the 16 PC colours as computed styles give them.
 function readScreenInPage() {
   const palette = [
-    '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',
-    '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55', '#FFFFFF',
+    '#000000',
+    '#0000AA',
+    '#00AA00',
+    '#00AAAA',
+    '#AA0000',
+    '#AA00AA',
+    '#AA5500',
+    '#AAAAAA',
+    '#555555',
+    '#5555FF',
+    '#55FF55',
+    '#55FFFF',
+    '#FF5555',
+    '#FF55FF',
+    '#FFFF55',
+    '#FFFFFF',
   ].map((hex) => {
     const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
     return `rgb(${r}, ${g}, ${b})`;
@@ -29,7 +43,8 @@ function readScreenInPage() {
     cursor: {
       row: Number(screen.dataset.cursorRow),
       column: Number(screen.dataset.cursorColumn),
-      visible: { true: true, false: false }[screen.dataset.cursorVisible] ?? screen.dataset.cursorVisible,
+      visible:
+        { true: true, false: false }[screen.dataset.cursorVisible] ?? screen.dataset.cursorVisible,
     },
     rows: [],
   };

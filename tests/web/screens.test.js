@@ -32,7 +32,10 @@ const sessions = [
   { name: 'Ctrl+C at the title', stages: ['', '{Control+c}'] },
   { name: 'Ctrl+C at the menu prompt', stages: ['{Enter}X', '{Control+c}'] },
   { name: 'Ctrl+C in a partly typed value', stages: [toEntry + '7.3', '{Control+c}'] },
-  { name: 'Ctrl+Pause at the differential key wait', stages: ['{Enter}D{Enter}RA{Enter}', '{Control+Pause}'] },
+  {
+    name: 'Ctrl+Pause at the differential key wait',
+    stages: ['{Enter}D{Enter}RA{Enter}', '{Control+Pause}'],
+  },
   { name: 'fatal error 6: a value too large for a 32-bit float', stages: [toEntry, '1E39{Enter}'] },
 ];
 
@@ -48,7 +51,10 @@ const reports = [
   ['acidemia that matches no pattern', values(40, '7.30', 140, 100, 30)],
   ['pH 7.39, stored below the acidemia limit', values(50, '7.39', 140, 101, 30)],
   ['pH 7.41, stored below the alkalemia limit', values(30, '7.41', 140, 100, 24)],
-  ['values whose digits test the number format', values('46.123456789', '7.3', '1.4E2', '99.95', '-1E-3')],
+  [
+    'values whose digits test the number format',
+    values('46.123456789', '7.3', '1.4E2', '99.95', '-1E-3'),
+  ],
 ];
 for (const [name, typed] of reports) {
   sessions.push({ name: `report: ${name}`, stages: [toEntry + typed, 'Y{Enter}'] });
@@ -56,7 +62,13 @@ for (const [name, typed] of reports) {
 sessions.push(
   {
     name: 'report: mixed acidosis, its differential and the menu below it',
-    stages: [toEntry + values(60, '7.20', 140, 100, 20), 'y{Enter}', 'D{Enter}', 'MAI{Enter}', '{Enter}'],
+    stages: [
+      toEntry + values(60, '7.20', 140, 100, 20),
+      'y{Enter}',
+      'D{Enter}',
+      'MAI{Enter}',
+      '{Enter}',
+    ],
   },
   {
     name: 'report: mixed alkalosis, the differential declined',
