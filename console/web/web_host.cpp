@@ -9,9 +9,10 @@
 namespace {
 
 // clang-format off
-EM_JS(void, pageShow, (const std::uint8_t* cells, int cursorRow, int cursorColumn,
+// The cells as two bytes each, row by row; the page reads them before the call returns.
+EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int cursorRow, int cursorColumn,
                        int cursorVisible), {
-  Module.page.present(HEAPU8.subarray(cells, cells + 4000), cursorRow, cursorColumn,
+  Module.page.present(HEAPU8.subarray(cells, cells + size), cursorRow, cursorColumn,
                       cursorVisible !== 0);
 });
 
@@ -50,7 +51,8 @@ void WebHost::present(const Screen& screen) {
     }
   }
   const ConsoleState& s = screen.state;
-  pageShow(cells_.data(), s.cursorRow, s.cursorColumn, s.cursorVisible ? 1 : 0);
+  pageShow(cells_.data(), static_cast<int>(cells_.size()), s.cursorRow, s.cursorColumn,
+           s.cursorVisible ? 1 : 0);
 }
 
 bool WebHost::keyWaiting() {
