@@ -1,6 +1,7 @@
 // What the page does besides showing the program's screens: copying selected text with Ctrl+C
 // without breaking the program, pasting values as typed keys, starting again after each kind of
-// end, making no network request, and doing no work while the program waits for a key.
+// end, making no network request and letting no script make one, doing no work while the program
+// waits for a key, and the grid scaled to the window.
 const { test, expect } = require('@playwright/test');
 const { keysToScript, pasteToScript, pressKeys } = require('./key_steps');
 const { expectNativeScreen, openPage, pageUrl } = require('./page_screen');
