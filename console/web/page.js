@@ -19,18 +19,21 @@ var zandiroStart = (function () {
 
   // ---- The grid ----
 
-  // One element per character, so that each shows its own cell's colours.
-  const cells = [];
-  for (const row of screen.children) {
-    const line = document.createDocumentFragment();
-    for (let column = 0; column < columns; column++) {
-      const cell = document.createElement('span');
-      cell.className = 'f7 b0';
-      cell.textContent = ' ';
-      line.appendChild(cell);
-      cells.push(cell.firstChild);
-    }
-    row.replaceChildren(line);
+  // Each row is drawn as one element per run of cells with the same attribute byte, each with
+  // that attribute's colours: a screen has few such runs, and every element the browser has to
+  // restyle, lay out and paint costs it time on each frame. A row is touched only where it
+  // changed: a run's text when only its characters changed, else the row's run elements, reused
+  // in order.
+  const rowElements = [...screen.children];
+  const runElements = [];  // per row: its run elements in order
+  const runAttributes = [];  // per row: the attribute byte of each run element
+  for (const row of rowElements) {
+    const run = document.createElement('span');
+    run.className = 'f7 b0';
+    run.textContent = ' '.repeat(columns);
+    row.replaceChildren(run);
+    runElements.push([run]);
+    runAttributes.push([7]);
   }
 
   // What each cell shows now: its character and its attribute byte (foreground | background << 4
@@ -45,6 +48,45 @@ var zandiroStart = (function () {
   const characters = [];
   for (let code = 0; code < 256; code++) {
     characters.push(code >= 32 && code <= 126 ? String.fromCharCode(code) : ' ');
+  }
+
+  // Draws row `row` (0-based) from the shown cells: its runs, left to right.
+  function drawRow(row) {
+    const elements = runElements[row];
+    const attributes = runAttributes[row];
+    const first = row * columns;
+    let count = 0;
+    for (let start = 0; start < columns;) {
+      const attribute = shownAttributes[first + start];
+      let end = start + 1;
+      let text = characters[shownCharacters[first + start]];
+      while (end < columns && shownAttributes[first + end] === attribute) {
+        text += characters[shownCharacters[first + end]];
+        end++;
+      }
+      if (count < elements.length) {
+        const element = elements[count];
+        if (attributes[count] !== attribute) {
+          attributes[count] = attribute;
+          element.className = classNames[attribute];
+        }
+        const node = element.firstChild;
+        if (node.data !== text) node.data = text;
+      } else {
+        const element = document.createElement('span');
+        element.className = classNames[attribute];
+        element.textContent = text;
+        rowElements[row].appendChild(element);
+        elements.push(element);
+        attributes.push(attribute);
+      }
+      count++;
+      start = end;
+    }
+    while (elements.length > count) {
+      elements.pop().remove();
+      attributes.pop();
+    }
   }
 
   const cursorAt = {row: 1, column: 1, visible: false};
@@ -66,20 +108,21 @@ var zandiroStart = (function () {
     cursorAt.visible = visible;
   }
 
-  // A screen from the program: two bytes per cell, row by row, and the cursor. Only the cells
-  // that changed are touched.
+  // A screen from the program: two bytes per cell, row by row, and the cursor. Only the rows
+  // that changed are drawn again.
   function present(grid, cursorRow, cursorColumn, cursorVisible) {
-    for (let i = 0; i < rows * columns; i++) {
-      const character = grid[2 * i];
-      const attribute = grid[2 * i + 1];
-      if (character !== shownCharacters[i]) {
-        shownCharacters[i] = character;
-        cells[i].data = characters[character];
+    for (let row = 0; row < rows; row++) {
+      let changed = false;
+      for (let i = row * columns; i < (row + 1) * columns; i++) {
+        const character = grid[2 * i];
+        const attribute = grid[2 * i + 1];
+        if (character !== shownCharacters[i] || attribute !== shownAttributes[i]) {
+          shownCharacters[i] = character;
+          shownAttributes[i] = attribute;
+          changed = true;
+        }
       }
-      if (attribute !== shownAttributes[i]) {
-        shownAttributes[i] = attribute;
-        cells[i].parentNode.className = classNames[attribute];
-      }
+      if (changed) drawRow(row);
     }
     showCursor(cursorRow, cursorColumn, cursorVisible);
   }
@@ -89,10 +132,11 @@ var zandiroStart = (function () {
   // measured rather than taken from the font size, since the browser may round it to a pixel;
   // the cursor is placed by the same measure.
   const endingHeight = () => ending.getBoundingClientRect().height;
+  const firstRow = document.createRange();
   function gridSize() {
-    const first = cells[0].parentNode.getBoundingClientRect();
-    const last = cells[columns - 1].parentNode.getBoundingClientRect();
-    return {width: last.right - first.left, height: screen.getBoundingClientRect().height};
+    firstRow.selectNodeContents(rowElements[0]);
+    const text = firstRow.getBoundingClientRect();
+    return {width: text.width, height: screen.getBoundingClientRect().height};
   }
   function fit() {
     const width = document.documentElement.clientWidth;
