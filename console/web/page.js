@@ -152,6 +152,7 @@ var zandiroStart = (function () {
       grid = gridSize();
     }
     frame.style.setProperty('--cell-width', grid.width / columns + 'px');
+    frame.style.setProperty('--grid-width', Math.ceil(grid.width * 64) / 64 + 'px');
   }
   fit();
   window.addEventListener('resize', fit);
