@@ -5,10 +5,14 @@
 // it.
 //
 // "Painted" is taken as the end of the first frame after the screen changed: a task posted from
-// that frame's animation frame callback runs once the frame's style, layout and paint are done.
-// Chromium makes its frames at 60 Hz, so that time includes the wait for the next frame; the time
-// to the screen changed and the main thread's time per key (Chromium's performance metrics over
-// the session) are the page's own cost.
+// that frame's animation frame callback runs once the frame's style, layout, paint and commit to
+// the compositor are done on the main thread (rasterising and showing the frame happen on other
+// threads after that and are not in the figure). The time from a key to that end is split in
+// three: the key to the screen changed (the key event's delivery, the page's handler and the
+// program's work up to its next key wait), the wait from there to the start of the frame (the
+// animation frame callback; Chromium begins its frames at 60 Hz, so this wait is the browser's
+// clock and not the page's work), and the frame's own work, from its start to its end. The main
+// thread's time per key (Chromium's performance metrics over the session) is the page's cost.
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -31,7 +35,8 @@ function instrumentPage() {
   Object.defineProperty(window, '__bench', { value: bench });
   let pendingKey = null;
   const afterFrame = (record) =>
-    requestAnimationFrame((frameStart) => {
+    requestAnimationFrame(() => {
+      const frameStart = performance.now();
       const channel = new MessageChannel();
       channel.port1.onmessage = () => record(performance.now(), frameStart);
       channel.port2.postMessage(0);
@@ -169,8 +174,16 @@ async function main() {
   console.log(
     `key to screen changed        median ${ms(median(toChange))}, max ${ms(maximum(toChange))} over ${keys.length} keys`,
   );
+  const toFrame = keys.map((k) => k.frameStart - k.changed);
+  const frameWork = keys.map((k) => k.painted - k.frameStart);
   console.log(
     `key to frame painted         median ${ms(median(toPaint))}, max ${ms(maximum(toPaint))} (with the wait for the next 60 Hz frame)`,
+  );
+  console.log(
+    `  screen changed to frame    median ${ms(median(toFrame))}, max ${ms(maximum(toFrame))} (the wait for the frame to begin)`,
+  );
+  console.log(
+    `  the frame's work           median ${ms(median(frameWork))}, max ${ms(maximum(frameWork))} (its start to its end on the main thread)`,
   );
   // The same keys typed into an empty page: what Chromium spends on a key event of its own.
   const blank = await browser.newPage();
