@@ -50,6 +50,20 @@ var zandiroStart = (function () {
     characters.push(code >= 32 && code <= 126 ? String.fromCharCode(code) : ' ');
   }
 
+  // Gives a run's text node its new text, replacing only the stretch between what the old and the
+  // new text have in common at their start and at their end, so that text selected elsewhere in
+  // the run stays selected.
+  function replaceText(node, text) {
+    const old = node.data;
+    if (old === text) return;
+    const shorter = Math.min(old.length, text.length);
+    let start = 0;
+    while (start < shorter && old[start] === text[start]) start++;
+    let end = 0;
+    while (end < shorter - start && old[old.length - 1 - end] === text[text.length - 1 - end]) end++;
+    node.replaceData(start, old.length - start - end, text.slice(start, text.length - end));
+  }
+
   // Draws row `row` (0-based) from the shown cells: its runs, left to right.
   function drawRow(row) {
     const elements = runElements[row];
@@ -70,8 +84,7 @@ var zandiroStart = (function () {
           attributes[count] = attribute;
           element.className = classNames[attribute];
         }
-        const node = element.firstChild;
-        if (node.data !== text) node.data = text;
+        replaceText(element.firstChild, text);
       } else {
         const element = document.createElement('span');
         element.className = classNames[attribute];

@@ -51,6 +51,21 @@ test('Ctrl+C with text selected copies it and does not break the program', async
   await expectNativeScreen(page, '\r', 'the menu: the program went on');
 });
 
+test('text selected in a row stays selected while typing changes the rest of that row', async ({
+  page,
+}) => {
+  await openPage(page);
+  await pressKeys(page, toEntry);
+  await expectNativeScreen(page, keysToScript(toEntry), 'the value entry');
+  await selectCells(page, 6, 1, 4);
+  expect(await page.evaluate(() => String(getSelection()))).toBe('pCO2');
+  await pressKeys(page, '40');
+  await expectNativeScreen(page, keysToScript(`${toEntry}40`), 'the value typed beside the label');
+  expect(await page.evaluate(() => String(getSelection()))).toBe('pCO2');
+  await page.keyboard.press('Control+c');
+  await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe('pCO2');
+});
+
 const pastes = [
   ['line feeds', '40\n7.4\n140\n104\n24\n'],
   ['carriage return and line feed, as copied on Windows', '40\r\n7.4\r\n140\r\n104\r\n24\r\n'],
