@@ -59,8 +59,10 @@ var zandiroStart = (function () {
     const shorter = Math.min(old.length, text.length);
     let start = 0;
     while (start < shorter && old[start] === text[start]) start++;
+    const oldLast = old.length - 1;
+    const newLast = text.length - 1;
     let end = 0;
-    while (end < shorter - start && old[old.length - 1 - end] === text[text.length - 1 - end]) end++;
+    while (end < shorter - start && old[oldLast - end] === text[newLast - end]) end++;
     node.replaceData(start, old.length - start - end, text.slice(start, text.length - end));
   }
 
