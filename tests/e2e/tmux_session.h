@@ -153,4 +153,8 @@ class TmuxSession {
 // Process ids are reused; this tells whether one still names a live (not a zombie) process.
 bool processAlive(int pid);
 
+// The shell words that start the program under test: its path, after the emulator that runs it
+// when it is built for another processor.
+std::string programCommand();
+
 }  // namespace e2e
