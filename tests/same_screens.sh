@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Checks that a build for another processor shows exactly the screens of this machine's build:
+# the same key scripts (the fuzz corpora and seeded random sessions) are played through the
+# screen player of both, and the dumps, with the hash of every frame shown on the way, must be
+# identical byte for byte. The host build's player is built first, and its build configured
+# when there is none yet.
+#
+# Usage: same_screens.sh <source dir> <host build dir> <sessions> <seed> <player> [emulator]
+#   player    the other build's zandiro_screen_player, run through the emulator
+set -euo pipefail
+
+source_dir=$1
+host_build=$2
+sessions=$3
+seed=$4
+player=$5
+emulator=("${@:6}")
+
+fail() {
+  echo "same screens: $*" >&2
+  exit 1
+}
+
+if [[ ! -f "$host_build/CMakeCache.txt" ]]; then
+  echo "== configuring the host build in $host_build"
+  cmake -S "$source_dir" -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=g++ >/dev/null
+fi
+cmake --build "$host_build" --target zandiro_screen_player zandiro_random_sessions >/dev/null ||
+  fail "the host build's screen player does not build"
+host_player=$host_build/tests/zandiro_screen_player
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The scripts, named relative to the scratch folder so that both dumps name them alike.
+mkdir "$scratch/corpus" "$scratch/sessions"
+for target in "$source_dir"/fuzz/corpus/*/; do
+  cp -r "$target" "$scratch/corpus/$(basename "$target")"
+done
+"$host_build/tests/zandiro_random_sessions" "$sessions" "$seed" "$scratch/sessions"
+cd "$scratch"
+scripts=(corpus/*/* sessions/*)
+
+"$host_player" "${scripts[@]}" >host.txt
+"${emulator[@]}" "$player" "${scripts[@]}" >other.txt
+
+shown=$(grep -c '^== ' host.txt) || true
+[[ "$shown" -eq ${#scripts[@]} ]] || fail "the host player showed $shown of ${#scripts[@]} scripts"
+
+if ! cmp -s host.txt other.txt; then
+  # One line a script: its name and its end line, whose hash covers every frame.
+  summary() { awk '/^== / { name = $2; next } /^end / { print name, $0 }' "$1"; }
+  differing=$(diff <(summary host.txt) <(summary other.txt) | sed -n 's/^< \([^ ]*\) .*/\1/p') || true
+  echo "the screens differ for $(wc -l <<<"$differing") of ${#scripts[@]} scripts:" $differing >&2
+  first=$(head -n 1 <<<"$differing")
+  if [[ -f "$first" ]]; then
+    echo "the keys of $first (tests/key_script.h; ^M is Enter):" >&2
+    cat -v "$first" >&2
+    echo >&2
+  fi
+  echo "the first differences of the dumps:" >&2
+  diff host.txt other.txt | head -n 60 >&2
+  exit 1
+fi
+
+# How the scripts ended and how many frames they showed, to tell what they reached.
+ends=$(sed -n 's/^end \(.*\)  cursor .*/\1/p' host.txt | sort | uniq -c |
+  awk '{ count = $1; $1 = ""; printf "%s%s, ", count, $0 }')
+frames=$(sed -n 's/^end .*  frames \([0-9]*\) .*/\1/p' host.txt | awk '{ total += $1 } END { print total }')
+corpus=$((${#scripts[@]} - sessions))
+echo "same screens: ${#scripts[@]} scripts ($corpus from the fuzz corpora, $sessions random" \
+  "sessions) identical on both builds, $frames frames; ends: ${ends%, }"
