@@ -60,6 +60,12 @@ package_architecture=$(dpkg-deb -f "$deb" Architecture)
 [[ "$package_architecture" == "$architecture" ]] ||
   fail "the package is for $package_architecture, not $architecture"
 
+# A statically linked program (a cross build's) needs no other package.
+if ! readelf -d "$program" | grep -q '(NEEDED)'; then
+  depends=$(dpkg-deb -f "$deb" Depends)
+  [[ -z "$depends" ]] || fail "the program links no shared library, yet the package depends on $depends"
+fi
+
 if [[ "$check" != dependencies ]]; then
   echo "install check: program and manual page installed, package for $architecture as expected"
   exit 0
