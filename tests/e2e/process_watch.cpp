@@ -1,21 +1,16 @@
 // The program's use of the machine, read from /proc.
 #include "tests/e2e/process_watch.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace e2e {
 namespace {
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 long long statusField(const std::string& status, std::string_view name) {
   const std::size_t at = status.find(std::string(name) + ":");
@@ -25,9 +20,27 @@ long long statusField(const std::string& status, std::string_view name) {
 
 }  // namespace
 
+std::string procFileText(int pid, std::string_view name) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + std::string(name);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) text.clear();
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return text;
+}
+
 std::optional<ProcessUse> processUse(int pid) {
-  const std::string base = "/proc/" + std::to_string(pid);
-  const std::string stat = fileText(base + "/stat");
+  const std::string stat = procFileText(pid, "stat");
   // The command name in parentheses may hold blanks; the fields after it are plain numbers.
   const std::size_t close = stat.rfind(')');
   if (close == std::string::npos) return std::nullopt;
@@ -44,19 +57,18 @@ std::optional<ProcessUse> processUse(int pid) {
   if (!fields) return std::nullopt;
   const long ticks = sysconf(_SC_CLK_TCK);
   use.cpuMilliseconds = (utime + stime) * 1000 / (ticks > 0 ? ticks : 100);
-  const std::string status = fileText(base + "/status");
+  const std::string status = procFileText(pid, "status");
   use.wakeups = statusField(status, "voluntary_ctxt_switches") +
                 statusField(status, "nonvoluntary_ctxt_switches");
   return use;
 }
 
 bool blockedInPoll(int pid) {
-  const std::string base = "/proc/" + std::to_string(pid);
   // The kernel function the process sleeps in, where the kernel tells it.
-  const std::string wchan = fileText(base + "/wchan");
+  const std::string wchan = procFileText(pid, "wchan");
   if (wchan.find("poll") != std::string::npos) return true;
   // Otherwise the system call it is blocked in, where the process may be looked at that closely.
-  std::istringstream call(fileText(base + "/syscall"));
+  std::istringstream call(procFileText(pid, "syscall"));
   long number = -1;
   if (call >> number) {
 #ifdef SYS_poll

@@ -13,6 +13,10 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
+// A file of /proc/<pid>/ ("stat", "cmdline"...); empty when there is no such process. A process
+// may end between the opening of such a file and its reading, which then fails with ESRCH.
+std::string procFileText(int pid, std::string_view name);
+
 struct ProcessUse {
   char state = '?';               // R, S, T, Z... as /proc/<pid>/stat gives it
   long long cpuMilliseconds = 0;  // utime + stime

@@ -149,12 +149,11 @@ pid_t startWatchdog(const std::string& server, int& hold) {
   return pid;
 }
 
-// Whether the process whose /proc/PID/cmdline this is has the program's path as one of its
-// arguments.
-bool startedWithProgramPath(const std::filesystem::path& cmdline) {
-  std::ifstream in(cmdline);
+// Whether the process was started with the program's path as one of its arguments.
+bool startedWithProgramPath(int pid) {
+  std::istringstream arguments(procFileText(pid, "cmdline"));
   std::string argument;
-  while (std::getline(in, argument, '\0')) {
+  while (std::getline(arguments, argument, '\0')) {
     if (argument == ZANDIRO_BINARY) return true;
   }
   return false;
@@ -491,9 +490,9 @@ int TmuxSession::programPid() {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (!startedWithProgramPath(entry.path() / "cmdline")) continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int pid = std::stoi(name);
+    if (!startedWithProgramPath(pid)) continue;
+    const std::string stat = procFileText(pid, "stat");
     const std::size_t open = stat.find('(');
     const std::size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
@@ -501,7 +500,7 @@ int TmuxSession::programPid() {
     char state = 0;
     int parent = 0;
     rest >> state >> parent;
-    if (parent == shell && state != 'Z') return std::stoi(name);
+    if (parent == shell && state != 'Z') return pid;
   }
   return 0;
 }
@@ -565,9 +564,7 @@ std::string programCommand() {
 }
 
 bool processAlive(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) return false;
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stat = procFileText(pid, "stat");
   const std::size_t close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
