@@ -33,7 +33,7 @@ class Extended {
   constexpr Extended(std::int64_t value);
   constexpr Extended(std::uint64_t value) : Extended(false, value) {}
   constexpr Extended(double value);
-  constexpr Extended(float value) : Extended(static_cast<double>(value)) {}
+  constexpr Extended(float value);
 
   // The value with these fields, which must form a canonical encoding (table above).
   static constexpr Extended fromBits(bool negative,
@@ -113,8 +113,10 @@ constexpr Extended::Extended(double value) {
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent == 0x7FF) {
-    // Infinity, or a NaN whose payload moves to the top of the fraction.
-    *this = fromBits(sign, maxBiasedExponent, integerBit | (fraction << 11));
+    // Infinity, or a NaN whose payload moves to the top of the fraction; a NaN comes in quiet,
+    // as the x87 loads one.
+    const std::uint64_t quiet = fraction != 0 ? std::uint64_t{1} << 62 : 0;
+    *this = fromBits(sign, maxBiasedExponent, integerBit | quiet | (fraction << 11));
   } else if (exponent == 0) {
     // Zero or a double subnormal, which is a normal number in this format.
     *this = Extended(sign, fraction);
@@ -124,6 +126,27 @@ constexpr Extended::Extended(double value) {
   } else {
     *this = fromBits(sign, static_cast<std::uint16_t>(exponent - 1023 + exponentBias),
                      integerBit | (fraction << 11));
+  }
+}
+
+// Read from the float's own bits rather than through a conversion to double, which some
+// platforms are free to give another NaN.
+constexpr Extended::Extended(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool sign = (bits >> 31) != 0;
+  const int exponent = static_cast<int>((bits >> 23) & 0xFF);
+  const std::uint64_t fraction = bits & ((std::uint32_t{1} << 23) - 1);
+  if (exponent == 0xFF) {
+    const std::uint64_t quiet = fraction != 0 ? std::uint64_t{1} << 62 : 0;
+    *this = fromBits(sign, maxBiasedExponent, integerBit | quiet | (fraction << 40));
+  } else if (exponent == 0) {
+    *this = Extended(sign, fraction);
+    if (fraction != 0) {
+      signAndExponent_ = static_cast<std::uint16_t>(signAndExponent_ - (126 + 23));
+    }
+  } else {
+    *this = fromBits(sign, static_cast<std::uint16_t>(exponent - 127 + exponentBias),
+                     integerBit | (fraction << 40));
   }
 }
 
