@@ -15,7 +15,7 @@ void ClassifyValues(console::Console& c, flow::ProgramState& state) {
   // value entry screen, with nothing of the analysis shown.
   lab.anionGap = console::toSingle(c, unroundedAnionGap(lab), position::anionGap);
 
-  const long double ph = widen(lab.ph);
+  const Extended ph = widen(lab.ph);
   if (ph <= acidemiaPhLimit) {
     AcidemiaDispatch(c, state);
   } else if (ph >= alkalemiaPhLimit) {

@@ -16,7 +16,7 @@ namespace analysis {
 void FallbackCheck(console::Console& c, flow::ProgramState& state) {
   using namespace console;
   const flow::LabValues& lab = state.lab;
-  const long double hco3 = widen(lab.hco3);
+  const Extended hco3 = widen(lab.hco3);
   if (hco3 >= 25 && hco3 <= 32) {
     state.verdictText = "NO EVIDENCE OF ACID-BASE DISORDER";
     printText(c, state.verdictText);
@@ -25,7 +25,7 @@ void FallbackCheck(console::Console& c, flow::ProgramState& state) {
     endLine(c);
     // At most one note: the gap cannot be both above 14 and 9 or less. From the acidemia band a
     // pH below 7.35 keeps the high-gap note away.
-    const long double gap = widen(lab.anionGap);
+    const Extended gap = widen(lab.anionGap);
     if (widen(lab.ph) >= highGapNotePh && gap > 14) {
       printText(c, state.highGapNote);
       endLine(c);

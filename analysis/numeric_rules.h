@@ -7,29 +7,32 @@
 #pragma once
 
 #include "flow/program_state.h"
+#include "numeric/extended.h"
 
 namespace analysis {
 
+using numeric::Extended;
+
 // A stored 32-bit value in the working format.
-inline long double widen(float stored) {
-  return static_cast<long double>(stored);
+inline Extended widen(float stored) {
+  return Extended(stored);
 }
 
 // The pH bands: at or below the acidemia limit, at or above the alkalemia limit, normal between.
 // A pH typed as 7.39, 7.41 or 7.35 is stored just below the limit of the same name.
-inline constexpr long double acidemiaPhLimit = static_cast<long double>(7.39);
-inline constexpr long double alkalemiaPhLimit = static_cast<long double>(7.41);
+inline constexpr Extended acidemiaPhLimit = Extended(7.39);
+inline constexpr Extended alkalemiaPhLimit = Extended(7.41);
 // The pH from which a normal bicarbonate with a high anion gap earns the high-gap note.
-inline constexpr long double highGapNotePh = static_cast<long double>(7.35);
+inline constexpr Extended highGapNotePh = Extended(7.35);
 
 // The compensation factors.
-inline constexpr long double pco2RisePerHco3 = static_cast<long double>(0.8);
-inline constexpr long double pco2FallPerHco3 = static_cast<long double>(1.25);
-inline constexpr long double hco3FallPer10Pco2 = static_cast<long double>(2.5);
+inline constexpr Extended pco2RisePerHco3 = Extended(0.8);
+inline constexpr Extended pco2FallPerHco3 = Extended(1.25);
+inline constexpr Extended hco3FallPer10Pco2 = Extended(2.5);
 
 // The anion gap as computed, before it is stored: na - (hco3 + cl), the sum taken first.
-inline long double unroundedAnionGap(const flow::LabValues& lab) {
-  const long double measuredAnions = widen(lab.hco3) + widen(lab.cl);
+inline Extended unroundedAnionGap(const flow::LabValues& lab) {
+  const Extended measuredAnions = widen(lab.hco3) + widen(lab.cl);
   return widen(lab.na) - measuredAnions;
 }
 

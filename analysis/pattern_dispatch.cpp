@@ -13,8 +13,8 @@
 namespace analysis {
 
 void AcidemiaDispatch(console::Console& c, flow::ProgramState& state) {
-  const long double pco2 = widen(state.lab.pco2);
-  const long double hco3 = widen(state.lab.hco3);
+  const Extended pco2 = widen(state.lab.pco2);
+  const Extended hco3 = widen(state.lab.hco3);
   if (pco2 > 45 && hco3 >= 25) {
     RespAcidosisReport(c, state);
   } else if (pco2 <= 45 && hco3 < 25) {
@@ -27,8 +27,8 @@ void AcidemiaDispatch(console::Console& c, flow::ProgramState& state) {
 }
 
 void AlkalemiaDispatch(console::Console& c, flow::ProgramState& state) {
-  const long double pco2 = widen(state.lab.pco2);
-  const long double hco3 = widen(state.lab.hco3);
+  const Extended pco2 = widen(state.lab.pco2);
+  const Extended hco3 = widen(state.lab.hco3);
   if (pco2 < 35 && hco3 <= 32) {
     RespAlkalosisReport(c, state);
   } else if (pco2 >= 35 && hco3 > 32) {

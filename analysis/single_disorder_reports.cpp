@@ -29,9 +29,9 @@ void RespAcidosisReport(console::Console& c, flow::ProgramState& state) {
 
   // Chronic respiratory acidosis raises the bicarbonate 4 mEq/L for each 10 mmHg of pCO2 above
   // 40: 4 x ((pco2 - 40) / 10).
-  const long double pco2Excess = widen(lab.pco2) - 40;
-  const long double tensOfMmHg = pco2Excess / 10;
-  const long double hco3Rise = 4 * tensOfMmHg;
+  const Extended pco2Excess = widen(lab.pco2) - 40;
+  const Extended tensOfMmHg = pco2Excess / 10;
+  const Extended hco3Rise = 4 * tensOfMmHg;
   const float expectedHco3Rise = toSingle(c, hco3Rise, position::expectedHco3Rise);
 
   printText(c, "FOR COMPENSATION OF CHRONIC R-A HCO3 SHOULD BE ABOUT ");
@@ -57,13 +57,13 @@ void MetabolicAcidosisReport(console::Console& c, flow::ProgramState& state) {
 
   // The pCO2 falls 1.25 mmHg below 40 for each mEq/L of bicarbonate below 28:
   // 1.25 x (28 - hco3). A bicarbonate of absurd negative size overflows here, after the heading.
-  const long double hco3Deficit = 28 - widen(lab.hco3);
-  const long double pco2Fall = pco2FallPerHco3 * hco3Deficit;
+  const Extended hco3Deficit = 28 - widen(lab.hco3);
+  const Extended pco2Fall = pco2FallPerHco3 * hco3Deficit;
   const float expectedPco2Fall = toSingle(c, pco2Fall, position::expectedPco2Fall);
 
   // The gap above 14, computed afresh from the entered values rather than from the stored gap,
   // decides between the lists of causes with an increased (MAI) and a normal (MA) anion gap.
-  const long double excess = unroundedAnionGap(lab) - 14;
+  const Extended excess = unroundedAnionGap(lab) - 14;
   const float gapExcess = toSingle(c, excess, position::gapExcess);
   state.currentCode = widen(gapExcess) > 0 ? "MAI" : "MA";
 
@@ -94,9 +94,9 @@ void RespAlkalosisReport(console::Console& c, flow::ProgramState& state) {
 
   // The bicarbonate falls 2.5 mEq/L for each 10 mmHg of pCO2 below 40, from a baseline of 27:
   // 2.5 x ((40 - pco2) / 10).
-  const long double pco2Deficit = 40 - widen(lab.pco2);
-  const long double tensOfMmHg = pco2Deficit / 10;
-  const long double hco3Fall = hco3FallPer10Pco2 * tensOfMmHg;
+  const Extended pco2Deficit = 40 - widen(lab.pco2);
+  const Extended tensOfMmHg = pco2Deficit / 10;
+  const Extended hco3Fall = hco3FallPer10Pco2 * tensOfMmHg;
   const float expectedHco3Fall = toSingle(c, hco3Fall, position::expectedHco3Fall);
 
   printText(c, "COMPENSATION SHOULD SET HCO3 TO ");
@@ -116,8 +116,8 @@ void MetabolicAlkalosisReport(console::Console& c, flow::ProgramState& state) {
 
   // The pCO2 rises 0.8 mmHg above 40 for each mEq/L of bicarbonate above 28:
   // 0.8 x (hco3 - 28).
-  const long double hco3Excess = widen(lab.hco3) - 28;
-  const long double pco2Rise = pco2RisePerHco3 * hco3Excess;
+  const Extended hco3Excess = widen(lab.hco3) - 28;
+  const Extended pco2Rise = pco2RisePerHco3 * hco3Excess;
   const float expectedPco2Rise = toSingle(c, pco2Rise, position::expectedPco2Rise);
 
   printText(c, "COMPENSATION SHOULD GIVE PCO2 OF ");
@@ -130,7 +130,7 @@ void MetabolicAlkalosisReport(console::Console& c, flow::ProgramState& state) {
   endLine(c);
   endLine(c);
 
-  const long double gap = widen(lab.anionGap);
+  const Extended gap = widen(lab.anionGap);
   if (gap > 14) {
     printText(c, " THE ANION GAP IS ELEVATED WHICH CAN OCCUR IN ALKALEMIC STATES");
     endLine(c);

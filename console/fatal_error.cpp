@@ -28,8 +28,8 @@ void honourBreakRequest(Console& console) {
   endProgram(console, EndReason::breakKey);
 }
 
-float toSingle(Console& console, long double value, int programPosition) {
-  const float single = static_cast<float>(value);
+float toSingle(Console& console, numeric::Extended value, int programPosition) {
+  const float single = value.toFloat();
   if (!std::isfinite(single)) reportFatalError(console, errorCode::overflow, programPosition);
   return single;
 }

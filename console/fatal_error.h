@@ -4,6 +4,7 @@
 
 #include "console/program_end.h"
 #include "console/screen_output.h"
+#include "numeric/extended.h"
 
 namespace console {
 
@@ -36,6 +37,6 @@ void honourBreakRequest(Console& console);
 
 // The value rounded to the nearest 32-bit float (ties to even); a magnitude too large for a float
 // ends the program with fatal error 6 at the given position.
-float toSingle(Console& console, long double value, int programPosition);
+float toSingle(Console& console, numeric::Extended value, int programPosition);
 
 }  // namespace console

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "numeric/extended.h"
+
 namespace console {
 
 // Longest text: sign, digit, point, 15 digits, E, exponent sign, 3 exponent digits, blank.
 inline constexpr std::size_t maxNumberTextLength = 24;
 
 // The text of a finite value (3 to 24 characters).
-std::string formatNumber(long double value);
+std::string formatNumber(numeric::Extended value);
 
 }  // namespace console

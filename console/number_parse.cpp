@@ -5,8 +5,9 @@
 #include "console/number_parse.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdint>
+
+#include "numeric/decimal_conversion.h"
 
 namespace console {
 namespace {
@@ -14,22 +15,6 @@ namespace {
 constexpr int maxMantissaDigits = 18;
 constexpr int maxExponentDigitsValue = 324;
 constexpr int maxEffectiveExponent = 306;
-// 10^27 = 2^27 x 5^27 and 5^27 < 2^64: every power of ten up to here is exact in the working
-// format, so mantissa x 10^e is rounded once and the typed decimal reaches its nearest float.
-constexpr int maxExactPowerOfTen = 27;
-
-long double powerOfTen(int exponent) {
-  long double power = 1;
-  for (int i = 0; i < exponent; ++i)
-    power *= 10;
-  return power;
-}
-
-long double scaleByPowerOfTen(long double mantissa, int exponent) {
-  if (exponent >= 0 && exponent <= maxExactPowerOfTen) return mantissa * powerOfTen(exponent);
-  if (exponent < 0 && -exponent <= maxExactPowerOfTen) return mantissa / powerOfTen(-exponent);
-  return mantissa * std::pow(10.0L, static_cast<long double>(exponent));
-}
 
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -38,7 +23,7 @@ int digitValue(char c) {
   return 99;
 }
 
-long double parseRadix(std::string_view text) {
+numeric::Extended parseRadix(std::string_view text) {
   int radix = 8;
   if (!text.empty()) {
     switch (std::toupper(static_cast<unsigned char>(text.front()))) {
@@ -70,11 +55,10 @@ long double parseRadix(std::string_view text) {
   }
   if (digits == 0) return 0;
   // The 16 bits as a two's complement number: &HFFFF is -1.
-  return value >= 0x8000 ? static_cast<long double>(static_cast<int>(value) - 0x10000)
-                         : static_cast<long double>(value);
+  return value >= 0x8000 ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
 }
 
-long double parseDecimal(std::string_view text) {
+numeric::Extended parseDecimal(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -122,14 +106,14 @@ long double parseDecimal(std::string_view text) {
   if (effectiveExponent < -maxEffectiveExponent || effectiveExponent > maxEffectiveExponent) {
     return 0;
   }
-  const long double value =
-      scaleByPowerOfTen(static_cast<long double>(mantissa), effectiveExponent);
-  return negative ? -value : value;
+  // The exact decimal, rounded once: for any exponent in the range, not only where the power of
+  // ten itself is exact in the working format.
+  return numeric::fromDecimal(negative, mantissa, effectiveExponent);
 }
 
 }  // namespace
 
-long double parseNumber(std::string_view line) {
+numeric::Extended parseNumber(std::string_view line) {
   const std::size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos) return 0;
   line.remove_prefix(start);

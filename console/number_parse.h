@@ -4,9 +4,11 @@
 
 #include <string_view>
 
+#include "numeric/extended.h"
+
 namespace console {
 
 // The value in the working format, before it is rounded to a 32-bit float.
-long double parseNumber(std::string_view line);
+numeric::Extended parseNumber(std::string_view line);
 
 }  // namespace console

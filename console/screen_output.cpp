@@ -2,7 +2,6 @@
 #include "console/screen_output.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "console/fatal_error.h"
 #include "console/line_input.h"
@@ -98,9 +97,9 @@ void endLine(Console& console) {
   console.host.present(console.screen);
 }
 
-void printNumber(Console& console, long double value) {
+void printNumber(Console& console, numeric::Extended value) {
   honourBreakRequest(console);
-  if (!std::isfinite(value)) {
+  if (!value.isFinite()) {
     reportFatalError(console, errorCode::overflow, position::printNumber);
   }
   const std::string text = formatNumber(value);

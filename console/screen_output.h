@@ -6,6 +6,7 @@
 
 #include "console/host.h"
 #include "console/screen.h"
+#include "numeric/extended.h"
 
 namespace console {
 
@@ -34,7 +35,7 @@ void endLine(Console& console);
 
 // Honours a pending break, formats the value, applies the fitting rule to the whole text, then
 // writes it. A value that is not finite ends the program with fatal error 6.
-void printNumber(Console& console, long double value);
+void printNumber(Console& console, numeric::Extended value);
 
 // Writes the characters at the cursor one by one, without the fitting rule.
 void writeText(Console& console, std::string_view text);

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& line = expected.lines[i];
     if (entries[i].number) {
-      const float value = static_cast<float>(console::parseNumber(line));
+      const float value = console::parseNumber(line).toFloat();
       FUZZ_CHECK(bitsOf(entries[i].value) == bitsOf(value), "entry %zu \"%s\" read as %a, not %a",
                  i, line.c_str(), static_cast<double>(entries[i].value),
                  static_cast<double>(value));
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The entry after the last one delivered had its line, so it must have failed: a number too
     // large for a float.
     FUZZ_CHECK(end == console::EndReason::fatalError && nextIsNumber &&
-                   std::isinf(static_cast<float>(console::parseNumber(expected.lines[next]))),
+                   std::isinf(console::parseNumber(expected.lines[next]).toFloat()),
                "entry %zu \"%s\" ended the run (reason %d)", next, expected.lines[next].c_str(),
                static_cast<int>(end));
   } else {

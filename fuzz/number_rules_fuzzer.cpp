@@ -10,6 +10,9 @@
 // digits with leading zeros and a point anywhere, an exponent with E, e, D or d, or none, its
 // effective exponent within -27..27, blanks in front and a comma after) reads as the float strtof
 // gives for the same decimal, bit for bit. Any text at all reads as a finite value.
+//
+// The fuzzer runs on x86-64, whose long double is the working format: the values are made and
+// read back there, and handed to the program as numeric::Extended with the same 80 bits.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -24,6 +27,7 @@
 #include "console/number_format.h"
 #include "console/number_parse.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/x87_oracle.h"
 
 namespace {
 
@@ -78,7 +82,7 @@ long double workingValue(FuzzedDataProvider& input) {
 }
 
 void checkFormat(long double value) {
-  const std::string text = console::formatNumber(value);
+  const std::string text = console::formatNumber(x87::fromHardware(value));
   FUZZ_CHECK(text.size() >= 3 && text.size() <= console::maxNumberTextLength,
              "%La gives \"%s\" (%zu characters)", value, text.c_str(), text.size());
   FUZZ_CHECK(text.find_first_not_of(" -0123456789.E+") == std::string::npos, "%La gives \"%s\"",
@@ -160,19 +164,18 @@ void checkDecimal(FuzzedDataProvider& input) {
   const float expected = std::strtof(forStrtof.c_str(), nullptr);
   const std::string line = std::string(input.ConsumeIntegralInRange<std::size_t>(0, 3), ' ') +
                            text + (input.ConsumeBool() ? "," : "");
-  const long double parsed = console::parseNumber(line);
-  const float single = static_cast<float>(parsed);
-  FUZZ_CHECK(bitsOf(single) == bitsOf(expected), "\"%s\" reads as %a (%La), strtof gives %a",
-             line.c_str(), static_cast<double>(single), parsed, static_cast<double>(expected));
+  const float single = console::parseNumber(line).toFloat();
+  FUZZ_CHECK(bitsOf(single) == bitsOf(expected), "\"%s\" reads as %a, strtof gives %a",
+             line.c_str(), static_cast<double>(single), static_cast<double>(expected));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Any text: a finite value, whatever it holds.
-  const long double anyText =
+  const numeric::Extended anyText =
       console::parseNumber(std::string_view(reinterpret_cast<const char*>(data), size));
-  FUZZ_CHECK(std::isfinite(anyText), "a text reads as %La", anyText);
+  FUZZ_CHECK(anyText.isFinite(), "a text reads as a value that is not finite");
 
   FuzzedDataProvider input(data, size);
   while (input.remaining_bytes() > 0) {

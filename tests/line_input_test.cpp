@@ -161,11 +161,12 @@ TEST(FatalErrorReport, LandsBelowTheEntryAfterAnEmptyRow) {
 
 TEST(ToSingle, RoundsAndReportsOverflow) {
   float stored = 0;
-  runScripted(Script(), [&](Console& c) { stored = toSingle(c, 7.4L, 99); });
+  runScripted(Script(), [&](Console& c) { stored = toSingle(c, numeric::Extended(74) / 10, 99); });
   EXPECT_EQ(stored, 7.4f);
-  runScripted(Script(), [&](Console& c) { stored = toSingle(c, 1e-50L, 99); });
+  runScripted(Script(), [&](Console& c) { stored = toSingle(c, numeric::Extended(1e-50), 99); });
   EXPECT_EQ(stored, 0.0f);
-  const ScriptedRun run = runScripted(Script(), [](Console& c) { toSingle(c, -3.5e38L, 99); });
+  const ScriptedRun run =
+      runScripted(Script(), [](Console& c) { toSingle(c, numeric::Extended(-3.5e38), 99); });
   EXPECT_EQ(run.end, EndReason::fatalError);
   EXPECT_EQ(rowText(run.screen, 2), "Error 6  at pgm-ctr: 99");
 }

@@ -1,11 +1,11 @@
 // The number rules against independent references, over many random cases (fixed seeds, so a
-// failure repeats): the reading rule against the C library's correctly rounded strtof, and the
-// display format against MPFR's exact decimal conversion.
+// failure repeats): the reading rule against the C library's correctly rounded strtof and against
+// MPFR's correctly rounded decimal conversion, and the display format against MPFR's exact
+// decimal conversion. Every random draw takes the generator's raw 64-bit output, so the cases are
+// the same with any standard library.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,13 +15,22 @@
 
 #include "console/number_format.h"
 #include "console/number_parse.h"
+#include "numeric/decimal_conversion.h"
+#include "numeric/extended.h"
+#include "tests/extended_print.h"
 
 namespace {
 
+using numeric::Extended;
 using Random = std::mt19937_64;
 
+// A whole number from low to high; the tiny bias of the remainder does not matter here.
+std::uint64_t between64(Random& rng, std::uint64_t low, std::uint64_t high) {
+  return low + rng() % (high - low + 1);
+}
+
 int between(Random& rng, int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(rng);
+  return low + static_cast<int>(rng() % static_cast<std::uint64_t>(high - low + 1));
 }
 
 bool coin(Random& rng) {
@@ -31,6 +40,15 @@ bool coin(Random& rng) {
 template <std::size_t n>
 const char* pick(Random& rng, const char* const (&choices)[n]) {
   return choices[between(rng, 0, static_cast<int>(n) - 1)];
+}
+
+// x exactly, in a number of at least 64 bits.
+void setExactly(mpfr_t target, Extended x) {
+  static_assert(sizeof(unsigned long) == sizeof(std::uint64_t), "mpfr_set_ui_2exp takes 64 bits");
+  const int lastBitWeight =
+      (x.biasedExponent() == 0 ? 1 : x.biasedExponent()) - Extended::exponentBias - 63;
+  mpfr_set_ui_2exp(target, x.significand(), lastBitWeight, MPFR_RNDN);
+  if (x.negative()) mpfr_neg(target, target, MPFR_RNDN);
 }
 
 // Collects the first few mismatches so that a fault shows a handful of cases, not thousands.
@@ -105,13 +123,48 @@ TEST(NumberOracle, ReadingStoresTheFloatThatStrtofGives) {
   Mismatches mismatches;
   for (int i = 0; i < cases; ++i) {
     const TypedDecimal d = randomDecimal(rng);
-    const float stored = static_cast<float>(console::parseNumber(d.entry));
+    const float stored = console::parseNumber(d.entry).toFloat();
     const float nearest = std::strtof(d.decimal.c_str(), nullptr);
     if (std::memcmp(&stored, &nearest, sizeof stored) != 0) {
       mismatches.add('"' + d.entry + "\" stored " + std::to_string(stored) + ", strtof(" +
                      d.decimal + ") " + std::to_string(nearest));
     }
   }
+  EXPECT_EQ(mismatches.count(), 0) << mismatches.shown();
+}
+
+// Any mantissa of 1 to 18 digits and any effective exponent from -306 to 306, written as digits
+// with an exponent: the working value must be the exact decimal rounded once to 64 bits, which
+// MPFR's reading of the same decimal into 64 bits gives. The exponents beyond +-27, where the
+// power of ten is not exact in the working format, are most of the range.
+TEST(NumberOracle, ReadingRoundsTheExactDecimalOnceOverTheWholeRange) {
+  Random rng(0x5eed0006);
+  constexpr int cases = 100000;
+  mpfr_t exact;
+  mpfr_t parsed;
+  mpfr_init2(exact, 64);
+  mpfr_init2(parsed, 64);
+  Mismatches mismatches;
+  for (int i = 0; i < cases; ++i) {
+    const int length = between(rng, 1, 18);
+    std::string digits;
+    for (int d = 0; d < length; ++d)
+      digits += static_cast<char>('0' + between(rng, d == 0 ? 1 : 0, 9));
+    const int exponent = between(rng, -306, 306);
+    const bool negative = coin(rng);
+    const std::string entry = (negative ? "-" : "") + digits + "E" + std::to_string(exponent);
+    const Extended value = console::parseNumber(entry);
+    mpfr_set_str(exact, entry.c_str(), 10, MPFR_RNDN);
+    setExactly(parsed, value);
+    if (!mpfr_equal_p(exact, parsed) || value.negative() != negative) {
+      char nearest[64];
+      mpfr_sprintf(nearest, "%.20Re", exact);
+      mismatches.add('"' + entry + "\" reads as " + fieldsOf(value) + ", exactly rounded " +
+                     nearest);
+    }
+  }
+  mpfr_clear(exact);
+  mpfr_clear(parsed);
   EXPECT_EQ(mismatches.count(), 0) << mismatches.shown();
 }
 
@@ -132,9 +185,9 @@ class ExactText {
   ExactText(const ExactText&) = delete;
   ExactText& operator=(const ExactText&) = delete;
 
-  std::string of(long double x) {
-    if (x == 0) return " 0 ";
-    mpfr_set_ld(magnitude_, std::fabs(x), MPFR_RNDN);
+  std::string of(Extended x) {
+    if (x.isZero()) return " 0 ";
+    setExactly(magnitude_, x.magnitude());
     mpfr_mul_ui(tenTimes_, magnitude_, 10, MPFR_RNDN);
     const bool scientific = mpfr_cmp_ui(tenTimes_, 1) < 0 || mpfr_cmp_d(magnitude_, 1e16) >= 0;
 
@@ -167,7 +220,7 @@ class ExactText {
       number = "." + withoutTrailingZeros(std::string(static_cast<std::size_t>(-power - 1), '0') +
                                           digits);
     }
-    return (x < 0 ? "-" : " ") + number + " ";
+    return (x.negative() ? "-" : " ") + number + " ";
   }
 
  private:
@@ -187,43 +240,62 @@ bool wellFormed(const std::string& text) {
 }
 
 // Formats every value and compares with the exact text; also checks length and alphabet.
-void expectExactTexts(const std::vector<long double>& values) {
+void expectExactTexts(const std::vector<Extended>& values) {
   ExactText exact;
   Mismatches mismatches;
-  for (const long double x : values) {
+  for (const Extended x : values) {
     const std::string text = console::formatNumber(x);
     const std::string expected = exact.of(x);
     if (text != expected || !wellFormed(text)) {
-      char value[64];
-      std::snprintf(value, sizeof value, "%.21Lg", x);
-      mismatches.add(std::string(value) + ": \"" + text + "\", exactly \"" + expected + '"');
+      mismatches.add(fieldsOf(x) + ": \"" + text + "\", exactly \"" + expected + '"');
     }
   }
   EXPECT_EQ(mismatches.count(), 0) << mismatches.shown();
 }
 
-long double randomSign(Random& rng, long double x) {
+Extended randomSign(Random& rng, Extended x) {
   return coin(rng) ? -x : x;
+}
+
+// A normal value significand x 2^(biasedExponent - bias - 63), its integer bit set here.
+Extended normal(std::uint64_t significand, int biasedExponent) {
+  return Extended::fromBits(false, static_cast<std::uint16_t>(biasedExponent),
+                            significand | Extended::integerBit);
+}
+
+// The next value of the format away from zero or towards it (finite, positive values).
+Extended nextUp(Extended x) {
+  if (x.significand() == ~std::uint64_t{0}) {
+    return normal(0, x.biasedExponent() + 1);
+  }
+  const std::uint64_t significand = x.significand() + 1;
+  // A subnormal that reaches the integer bit becomes the smallest normal value.
+  return Extended::fromBits(false, significand == Extended::integerBit ? 1 : x.biasedExponent(),
+                            significand);
+}
+Extended nextDown(Extended x) {
+  if (x.significand() == Extended::integerBit && x.biasedExponent() > 1) {
+    return normal(~std::uint64_t{0}, x.biasedExponent() - 1);
+  }
+  const std::uint64_t significand = x.significand() - 1;
+  return Extended::fromBits(false, significand < Extended::integerBit ? 0 : x.biasedExponent(),
+                            significand);
 }
 
 TEST(NumberOracle, DisplayMatchesExactConversionOverAWideRange) {
   Random rng(0x5eed0002);
-  std::vector<long double> values;
+  std::vector<Extended> values;
   // Any 64-bit significand, magnitudes from about 1e-40 to 1e40.
   for (int i = 0; i < 150000; ++i) {
-    const std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
-    const long double x =
-        std::ldexp(static_cast<long double>(significand), between(rng, -133, 133) - 63);
+    const Extended x = normal(rng(), Extended::exponentBias + between(rng, -133, 133));
     values.push_back(randomSign(rng, x));
   }
   // The working values nearest a midpoint between two 16-digit decimals.
   for (int i = 0; i < 30000; ++i) {
-    const std::uint64_t sixteenDigits =
-        std::uniform_int_distribution<std::uint64_t>(1000000000000000, 9999999999999999)(rng);
+    const std::uint64_t sixteenDigits = between64(rng, 1000000000000000, 9999999999999999);
     const int power = between(rng, -40, 30);
-    const long double midpoint = static_cast<long double>(sixteenDigits * 10 + 5);
-    values.push_back(randomSign(
-        rng, power < 0 ? midpoint / std::pow(10.0L, -power) : midpoint * std::pow(10.0L, power)));
+    const bool negative = coin(rng);
+    values.push_back(numeric::fromDecimal(negative, sixteenDigits * 10 + 5, power));
   }
   expectExactTexts(values);
 }
@@ -231,14 +303,19 @@ TEST(NumberOracle, DisplayMatchesExactConversionOverAWideRange) {
 // Any finite working value, from the smallest denormal to the largest.
 TEST(NumberOracle, DisplayMatchesExactConversionOverTheWholeFormat) {
   Random rng(0x5eed0005);
-  std::vector<long double> values;
+  std::vector<Extended> values;
   for (int i = 0; i < 20000; ++i) {
-    const std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
-    const long double x =
-        std::ldexp(static_cast<long double>(significand), between(rng, -16508, 16319));
-    values.push_back(randomSign(rng, x));
+    const int biasedExponent = between(rng, 0, Extended::maxBiasedExponent - 1);
+    // The subnormal values with any number of leading zero bits.
+    const Extended x = biasedExponent == 0
+                           ? Extended::fromBits(false, 0, rng() >> between(rng, 1, 63))
+                           : normal(rng(), biasedExponent);
+    if (!x.isZero()) values.push_back(randomSign(rng, x));
   }
-  const long double extremes[] = {LDBL_MAX, -LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, -LDBL_TRUE_MIN};
+  const Extended largest = normal(~std::uint64_t{0}, Extended::maxBiasedExponent - 1);
+  const Extended smallestNormal = normal(0, 1);
+  const Extended smallest = Extended::fromBits(false, 0, 1);
+  const Extended extremes[] = {largest, -largest, smallestNormal, smallest, -smallest};
   values.insert(values.end(), std::begin(extremes), std::end(extremes));
   expectExactTexts(values);
 }
@@ -247,25 +324,32 @@ TEST(NumberOracle, DisplayMatchesExactConversionOverTheWholeFormat) {
 // number of integer digits changes.
 TEST(NumberOracle, DisplayMatchesExactConversionAtTiesAndBounds) {
   Random rng(0x5eed0003);
-  std::vector<long double> values;
+  std::vector<Extended> values;
   for (int i = 0; i < 20000; ++i) {
-    const std::uint64_t fifteenDigits =
-        std::uniform_int_distribution<std::uint64_t>(100000000000000, 999999999999999)(rng);
-    const long double fifteen = static_cast<long double>(fifteenDigits);
+    const std::uint64_t fifteenDigits = between64(rng, 100000000000000, 999999999999999);
+    const Extended fifteen(fifteenDigits);
     const std::uint64_t seventeenDigits =
         fifteenDigits * 100 + 10 * static_cast<unsigned>(between(rng, 0, 9)) + 5;
-    values.push_back(randomSign(rng, static_cast<long double>(seventeenDigits)));
-    values.push_back(randomSign(rng, fifteen * 10 + between(rng, 0, 9) + 0.5L));
-    values.push_back(randomSign(rng, fifteen + (coin(rng) ? 0.25L : 0.75L)));
+    values.push_back(randomSign(rng, Extended(seventeenDigits)));
+    values.push_back(randomSign(rng, fifteen * 10 + between(rng, 0, 9) + Extended(0.5)));
+    values.push_back(randomSign(rng, fifteen + Extended(coin(rng) ? 0.25 : 0.75)));
   }
-  const long double bounds[] = {1.0L / 10, 1, 10, 1e15L, 1e16L, 1e17L, 1.0L / 100, 1e-7L, 1e30L};
-  for (const long double bound : bounds) {
-    long double x = bound;
+  const Extended bounds[] = {Extended(1) / 10,
+                             1,
+                             10,
+                             Extended(1e15),
+                             Extended(1e16),
+                             Extended(1e17),
+                             Extended(1) / 100,
+                             numeric::fromDecimal(false, 1, -7),
+                             numeric::fromDecimal(false, 1, 30)};
+  for (const Extended bound : bounds) {
+    Extended x = bound;
     for (int i = 0; i < 3000; ++i)
-      x = std::nextafter(x, 0.0L);
+      x = nextDown(x);
     for (int i = 0; i < 6000; ++i) {
       values.push_back(x);
-      x = std::nextafter(x, 1e40L);
+      x = nextUp(x);
     }
   }
   expectExactTexts(values);
@@ -275,7 +359,7 @@ TEST(NumberOracle, DisplayMatchesExactConversionAtTiesAndBounds) {
 // number computed in the working format (28 + f, 40 - f, f - 12, ...).
 TEST(NumberOracle, DisplayMatchesExactConversionForReportValues) {
   Random rng(0x5eed0004);
-  std::vector<long double> values;
+  std::vector<Extended> values;
   for (int i = 0; i < 150000; ++i) {
     float f = 0;
     if (coin(rng)) {
@@ -289,7 +373,7 @@ TEST(NumberOracle, DisplayMatchesExactConversionForReportValues) {
                                  static_cast<std::uint32_t>(between(rng, 117, 138)) << 23;
       std::memcpy(&f, &bits, sizeof f);
     }
-    const long double widened = static_cast<long double>(f);
+    const Extended widened(f);
     const int k = between(rng, 0, 200);
     switch (between(rng, 0, 3)) {
       case 0:

@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "console/number_parse.h"
+#include "tests/extended_print.h"
 #include "tests/screen_dump.h"
 
 namespace {
 
 using console::parseNumber;
+using numeric::Extended;
 using testing_support::rowColours;
 using testing_support::rowText;
 using testing_support::runScripted;
@@ -21,7 +23,7 @@ using testing_support::ScriptedRun;
 
 struct ValueCase {
   const char* entry;
-  long double value;  // the working-format value, exactly
+  Extended value;  // the working-format value, exactly
 };
 
 void expectValues(const ValueCase* begin, const ValueCase* end) {
@@ -36,7 +38,7 @@ TEST(ParseNumber, DecimalForm) {
       {"abc", 0},
       {"", 0},
       {"   ", 0},
-      {"-.5", -0.5L},
+      {"-.5", Extended(-0.5)},
       {"5E", 0},
       {"5E+", 0},
       {"5e-x", 0},
@@ -48,53 +50,57 @@ TEST(ParseNumber, DecimalForm) {
       {".", 0},
       {"-.E1", 0},
       {"5.", 5},
-      {"  -12.5xyz", -12.5L},
-      {"1.2.3", 1.2L},
+      {"  -12.5xyz", Extended(-12.5)},
+      {"1.2.3", Extended(12) / 10},
       {"12e2", 1200},
       {"1E+2", 100},
       {"1e5x", 100000},
       {"1D2", 100},
       {"2.5d+1", 25},
       {"3D-0", 3},
-      {"1E000000000000000000002", 100},               // leading zeros of the exponent do not count
-      {"123456789012345678", 123456789012345678.0L},  // 18 digits: the most there can be
-      {"1234567890123456789", 0},                     // 19 digits
-      {"0000000000000000001", 0},                     // leading zeros count
+      {"1E000000000000000000002", 100},  // leading zeros of the exponent do not count
+      {"123456789012345678",
+       Extended(std::int64_t{123456789012345678})},  // 18 digits: the most there can be
+      {"1234567890123456789", 0},                    // 19 digits
+      {"0000000000000000001", 0},                    // leading zeros count
       {"1.234567890123456789", 0},
-      {"12345678.9012345678", 123456789012345678.0L / 1e10L},
+      {"12345678.9012345678", Extended(std::int64_t{123456789012345678}) / Extended(1e10)},
   };
   expectValues(std::begin(cases), std::end(cases));
 }
 
 // The effective exponent (exponent minus fraction digits) may run from -306 to 306; while the
 // exponent digits are read, a value above 324 gives 0 at once. Beyond 10^27 the power of ten is
-// not exact, so a value there is checked to within a few units in its last place.
+// not exact in the working format, yet the value is still the typed decimal rounded once: each
+// expected value below is the exact decimal rounded to 64 bits, given by its fields.
 TEST(ParseNumber, ExponentLimits) {
+  const Extended tenTo306 = Extended::fromBits(false, 0x43F7, 0xB6472E511C81471E);
+  const Extended tenTo307 = Extended::fromBits(false, 0x43FA, 0xE3D8F9E563A198E5);
+  const Extended fifteenTimesTenTo306 = Extended::fromBits(false, 0x43FB, 0xAAE2BB6C0AB932AC);
+  const Extended tenToMinus306 = Extended::fromBits(false, 0x3C06, 0xB3C4F1BA87BC8697);
+  const Extended fifteenTimesTenToMinus306 = Extended::fromBits(false, 0x3C0A, 0xA888A29EDF40BE2D);
   const ValueCase cases[] = {
-      {"1E306", 1e306L},
+      {"1E306", tenTo306},
       {"1E307", 0},
-      {"10E306", 1e307L},  // the effective exponent decides, not the value
-      {"1.5E307", 1.5e306L * 10},
-      {"0.1E307", 1e306L},
-      {"1E-306", 1e-306L},
+      {"10E306", tenTo307},  // the effective exponent decides, not the value
+      {"1.5E307", fifteenTimesTenTo306},
+      {"0.1E307", tenTo306},
+      {"1E-306", tenToMinus306},
       {"1E-307", 0},
-      {"1.5E-305", 1.5e-305L},
+      {"1.5E-305", fifteenTimesTenToMinus306},
       {"1.5E-306", 0},
       {"1000E-309", 0},  // 10^-306 in value, but the effective exponent is -309
-      {".000000000000000001E324", 1e306L},
+      {".000000000000000001E324", tenTo306},
       {".000000000000000001E325", 0},
-      {"-.000000000000000001E-288", -1e-306L},
+      {"-.000000000000000001E-288", -tenToMinus306},
       {"1E-325", 0},
       {"1E99999999999999999999", 0},
       {"1E-99999999999999999999", 0},
   };
   for (const ValueCase& k : cases) {
-    const long double value = parseNumber(k.entry);
-    if (k.value == 0) {
-      EXPECT_EQ(value, 0) << k.entry;
-    } else {
-      EXPECT_LT(std::fabs(value / k.value - 1), 1e-18L) << k.entry;
-    }
+    const Extended value = parseNumber(k.entry);
+    EXPECT_EQ(value, k.value) << k.entry;
+    EXPECT_EQ(value.negative(), k.value.negative()) << k.entry;
   }
 }
 
@@ -148,12 +154,16 @@ TEST(ParseNumber, StoresTheFloatNearestTheTypedDecimal) {
       {"3.4E38", "3.4e38"},
   };
   for (const FloatCase& k : cases) {
-    const float stored = static_cast<float>(parseNumber(k.entry));
+    const float stored = parseNumber(k.entry).toFloat();
     const float nearest = std::strtof(k.decimal, nullptr);
     EXPECT_EQ(std::memcmp(&stored, &nearest, sizeof stored), 0) << '"' << k.entry << '"';
   }
-  EXPECT_EQ(parseNumber("123456789012345678E-27"), 123456789012345678.0L / 1e27L);
-  EXPECT_EQ(parseNumber("123456789012345678E27"), 123456789012345678.0L * 1e27L);
+  // 10^27 = 5^27 x 2^27, exact: one rounding of the product or quotient.
+  const Extended tenToThe27 =
+      Extended(std::uint64_t{7450580596923828125}) * Extended(std::int64_t{1} << 27);
+  const Extended digits(std::int64_t{123456789012345678});
+  EXPECT_EQ(parseNumber("123456789012345678E-27"), digits / tenToThe27);
+  EXPECT_EQ(parseNumber("123456789012345678E27"), digits * tenToThe27);
 }
 
 // readNumber stores through toSingle: a value too large for a float ends the program with error

@@ -200,9 +200,9 @@ TEST(ScreenOutput, PrintNumberFitsTheWholeText) {
     printText(c, "ANION GAP= ");
     printNumber(c, 12);
     moveCursor(c, 2, 62);
-    printNumber(c, static_cast<long double>(11.700000762939453125f));
+    printNumber(c, numeric::Extended(11.700000762939453125f));
     moveCursor(c, 4, 63);
-    printNumber(c, static_cast<long double>(11.700000762939453125f));
+    printNumber(c, numeric::Extended(11.700000762939453125f));
   });
   EXPECT_EQ(rowText(s, 1), "ANION GAP=  12");
   EXPECT_EQ(s.at(1, 15).character, ' ');
@@ -216,7 +216,7 @@ TEST(ScreenOutput, PrintNumberFitsTheWholeText) {
 TEST(ScreenOutput, PrintNumberOfInfinityEndsWithError6AndPrintsNothing) {
   const auto run = runScripted(Script{}, [](Console& c) {
     printText(c, "X=");
-    printNumber(c, std::numeric_limits<long double>::infinity());
+    printNumber(c, numeric::Extended::infinity());
   });
   EXPECT_EQ(run.end, EndReason::fatalError);
   EXPECT_EQ(rowText(run.screen, 1), "X=");

@@ -1,0 +1,133 @@
+// Decimal to working format and back, exactly. A power of ten is a power of five and a power of
+// two; the fives go into a big whole number and the twos into a shift, so that every value is a
+// quotient numerator / denominator x 2^twos of whole numbers, and the one rounding is decided
+// from that quotient's remainder.
+#include "numeric/decimal_conversion.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <utility>
+
+#include "numeric/big_natural.h"
+
+namespace numeric {
+namespace {
+
+// The weight of the last significand bit of a subnormal, and of the smallest normal numbers.
+constexpr int lowestBitWeight = 1 - Extended::exponentBias - 63;
+
+// numerator / denominator x 2^twos, shifted so that the division yields whole quotient bits.
+BigNatural::Quotient divideScaled(BigNatural numerator, BigNatural denominator, int twos) {
+  if (twos >= 0) {
+    numerator.shiftLeft(twos);
+  } else {
+    denominator.shiftLeft(-twos);
+  }
+  return BigNatural::divide(std::move(numerator), denominator);
+}
+
+bool roundsUp(const BigNatural::Quotient& q) {
+  return q.remainderAgainstHalf > 0 || (q.remainderAgainstHalf == 0 && (q.value & 1) != 0);
+}
+
+// The working value nearest numerator / denominator x 2^twos (numerator not zero).
+Extended nearest(bool negative,
+                 const BigNatural& numerator,
+                 const BigNatural& denominator,
+                 int twos) {
+  // The value lies in [2^(top - 1), 2^(top + 1)); with the last kept bit weighing 2^(top - 63)
+  // the quotient has 63 or 64 bits. Below the normal range the last bit's weight stays at that of
+  // a subnormal and the quotient has fewer bits.
+  const int top = numerator.bitLength() - denominator.bitLength() + twos;
+  int lastBit = std::max(top - 63, lowestBitWeight);
+  BigNatural::Quotient q = divideScaled(numerator, denominator, twos - lastBit);
+  if (q.value < Extended::integerBit && lastBit > lowestBitWeight) {
+    --lastBit;
+    q = divideScaled(numerator, denominator, twos - lastBit);
+  }
+  std::uint64_t significand = q.value;
+  if (roundsUp(q)) {
+    ++significand;
+    if (significand == 0) {  // carried out of 64 bits: 2^64 is 2^63 one bit higher
+      significand = Extended::integerBit;
+      ++lastBit;
+    }
+  }
+  // A subnormal that rounds up to 2^63 becomes the smallest normal number by itself: its biased
+  // exponent below comes out as 1.
+  if (significand < Extended::integerBit) return Extended::fromBits(negative, 0, significand);
+  const int biased = lastBit + 63 + Extended::exponentBias;
+  if (biased >= Extended::maxBiasedExponent) return Extended::infinity(negative);
+  return Extended::fromBits(negative, static_cast<std::uint16_t>(biased), significand);
+}
+
+std::uint64_t powerOfTen(int exponent) {
+  std::uint64_t power = 1;
+  for (int i = 0; i < exponent; ++i)
+    power *= 10;
+  return power;
+}
+
+}  // namespace
+
+Extended fromDecimal(bool negative, std::uint64_t digits, int exponent) {
+  if (digits == 0) return Extended::fromBits(negative, 0, 0);
+  BigNatural numerator(digits);
+  BigNatural denominator(1);
+  if (exponent >= 0) {
+    numerator.multiplyByPowerOfFive(exponent);
+  } else {
+    denominator.multiplyByPowerOfFive(-exponent);
+  }
+  return nearest(negative, numerator, denominator, exponent);
+}
+
+Decimal toDecimal(Extended value, int count) {
+  assert(value.isFinite() && !value.isZero() && count >= 1 && count <= 18);
+  // value = significand x 2^twos exactly.
+  const std::uint64_t significand = value.significand();
+  const int twos = value.biasedExponent() == 0
+                       ? lowestBitWeight
+                       : value.biasedExponent() - Extended::exponentBias - 63;
+  const int bits = std::bit_width(significand) + twos;  // value < 2^bits
+
+  // A first guess at the power of ten of the first digit, log10(2) being about 1233 / 4096;
+  // the loop below corrects it from the quotient itself.
+  int power = ((bits - 1) * 1233) >> 12;
+  const std::uint64_t lowest = powerOfTen(count - 1);
+  const std::uint64_t beyond = lowest * 10;
+  for (;;) {
+    // value / 10^scale = significand x 5^-scale x 2^(twos - scale): its whole part should have
+    // exactly count digits.
+    const int scale = power - count + 1;
+    BigNatural numerator(significand);
+    BigNatural denominator(1);
+    if (scale >= 0) {
+      denominator.multiplyByPowerOfFive(scale);
+    } else {
+      numerator.multiplyByPowerOfFive(-scale);
+    }
+    const int shift = twos - scale;
+    // A quotient of 64 bits or more would have over 18 digits: the guess is too low.
+    if (numerator.bitLength() + shift - denominator.bitLength() >= 64) {
+      ++power;
+      continue;
+    }
+    const BigNatural::Quotient q = divideScaled(numerator, denominator, shift);
+    if (q.value >= beyond) {
+      ++power;
+    } else if (q.value < lowest) {
+      --power;
+    } else {
+      Decimal d{q.value, power, power};
+      if (roundsUp(q) && ++d.digits == beyond) {
+        d.digits = lowest;
+        ++d.exponent;
+      }
+      return d;
+    }
+  }
+}
+
+}  // namespace numeric
