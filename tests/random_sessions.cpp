@@ -110,36 +110,49 @@ std::string edited(Random& random, const std::string& value) {
   return text;
 }
 
+const char* const codes[] = {"MA", "MAI", "MAK", "RA", "RAK", "ma", "rak", "XX", ""};
+
 std::string entry(Random& random, int low, int high) {
   const int kind = random.between(1, 100);
-  std::string value = kind <= 35   ? clinical(random, low, high)
-                      : kind <= 55 ? nearLimit(random)
-                      : kind <= 85 ? wideRanging(random)
-                      : kind <= 92 ? radix(random)
+  std::string value = kind <= 45   ? clinical(random, low, high)
+                      : kind <= 70 ? nearLimit(random)
+                      : kind <= 87 ? wideRanging(random)
+                      : kind <= 94 ? radix(random)
                                    : std::string(random.between(0, 2), ' ');
   if (random.percent(10)) value = edited(random, value);
   return value + "\r";
 }
 
+// pCO2, pH, Na, Cl and HCO3, one after the other: the operands of one + may be evaluated in
+// either order, so each draw has a statement of its own.
 std::string fiveValues(Random& random) {
-  return entry(random, 10, 120) + entry(random, 6, 8) + entry(random, 100, 180) +
-         entry(random, 60, 140) + entry(random, 2, 60);
+  static const int ranges[5][2] = {{10, 120}, {6, 8}, {100, 180}, {60, 140}, {2, 60}};
+  std::string keys;
+  for (const auto& range : ranges)
+    keys += entry(random, range[0], range[1]);
+  return keys;
 }
 
-const char* const codes[] = {"MA", "MAI", "MAK", "RA", "RAK", "ma", "rak", "XX", ""};
+std::string differentialList(Random& random) {
+  std::string keys = random.percent(50) ? "D\r" : "d\r";
+  keys += random.pick(codes);
+  return keys + "\r\r";
+}
 
 std::string session(Random& random) {
   std::string keys = random.percent(90) ? "\r" : "x";
   const int passes = random.between(1, 4);
   for (int pass = 0; pass < passes; ++pass) {
     if (random.percent(15)) {
-      keys += std::string(random.percent(50) ? "D" : "d") + "\r" + random.pick(codes) + "\r\r";
+      keys += differentialList(random);
       continue;
     }
     keys += random.percent(85) ? "A\r" : "a\r";
     keys += fiveValues(random);
-    if (random.percent(15))
-      keys += std::string(random.percent(70) ? "N" : "n") + "\r" + fiveValues(random);
+    if (random.percent(15)) {
+      keys += random.percent(70) ? "N\r" : "n\r";
+      keys += fiveValues(random);
+    }
     static const char* const confirmations[] = {"Y", "y", "", "X", "Q"};
     keys += std::string(random.percent(90) ? "Y" : random.pick(confirmations)) + "\r";
     // The offer of a mixed-disorder report, or the menu when there is none.

@@ -5,8 +5,10 @@
 # identical byte for byte. The host build's player is built first, and its build configured
 # when there is none yet.
 #
-# Usage: same_screens.sh <source dir> <host build dir> <sessions> <seed> <player> [emulator]
-#   player    the other build's zandiro_screen_player, run through the emulator
+# Usage: same_screens.sh <source dir> <host build dir> <sessions> <seed> <player> <generator>
+#                        [emulator]
+#   player     the other build's zandiro_screen_player, run through the emulator
+#   generator  the other build's zandiro_random_sessions, which must write the same sessions
 set -euo pipefail
 
 source_dir=$1
@@ -14,7 +16,8 @@ host_build=$2
 sessions=$3
 seed=$4
 player=$5
-emulator=("${@:6}")
+generator=$6
+emulator=("${@:7}")
 
 fail() {
   echo "same screens: $*" >&2
@@ -39,6 +42,11 @@ for target in "$source_dir"/fuzz/corpus/*/; do
   cp -r "$target" "$scratch/corpus/$(basename "$target")"
 done
 "$host_build/tests/zandiro_random_sessions" "$sessions" "$seed" "$scratch/sessions"
+mkdir "$scratch/sessions-other"
+"${emulator[@]}" "$generator" "$sessions" "$seed" "$scratch/sessions-other"
+diff -rq "$scratch/sessions" "$scratch/sessions-other" >&2 ||
+  fail "the two builds' generators wrote different sessions from the same seed"
+rm -r "$scratch/sessions-other"
 cd "$scratch"
 scripts=(corpus/*/* sessions/*)
 
