@@ -12,6 +12,7 @@
 
 #include "bench/frame_costs.h"
 #include "bench/key_latency.h"
+#include "bench/operation_costs.h"
 #include "bench/pty_session.h"
 #include "bench/session_script.h"
 #include "console/console.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
   const std::vector<console::Screen> screens = sessionScreens(session, scriptedEnd);
   const bench::FrameCosts costs = bench::measureFrames(screens);
   const std::vector<std::int64_t> latencies = keyLatencies(keys);
+  const std::vector<bench::OperationCost> operationCosts = bench::measureOperationCosts();
 
   std::printf("ZANDIRO benchmark: %zu keys, %zu screens shown, %zu of them visibly changed\n",
               keys.size(), costs.screensShown, costs.visibleChanges);
@@ -228,5 +230,15 @@ int main(int argc, char** argv) {
     std::printf(" %.0f us after \"%s\";", micro(latencies[order[i]]),
                 keysUpTo(keys, order[i]).c_str());
   std::printf("\n");
+
+  std::printf(
+      "\nOne operation of the working format, in software against the platform's long double "
+      "(independent operands, the fastest of several runs):\n\n");
+  std::printf("| Operation | Software | long double | Ratio |\n");
+  std::printf("|---|---|---|---|\n");
+  for (const bench::OperationCost& c : operationCosts) {
+    std::printf("| %s | %.2f ns | %.2f ns | %.1f |\n", c.name.c_str(), c.softwareNs, c.hardwareNs,
+                ratio(c.softwareNs, c.hardwareNs));
+  }
   return 0;
 }

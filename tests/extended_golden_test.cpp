@@ -39,6 +39,15 @@ std::string text(Extended x) {
   return buffer;
 }
 
+// The exact conversions are constant expressions, so the rules' double constants can stay
+// constexpr: the double widened, not the nearest extended value of the decimal.
+static_assert(Extended(7.39).biasedExponent() == Extended::exponentBias + 2);
+static_assert(Extended(7.39).significand() == 0xEC7AE147AE147800);
+static_assert(Extended(0.1f).significand() == 0xCCCCCD0000000000);
+static_assert(Extended(-45).negative() && Extended(-45).significand() == 0xB400000000000000);
+static_assert(Extended(std::uint64_t{1}).biasedExponent() == Extended::exponentBias);
+static_assert(Extended(5e-324).biasedExponent() == Extended::exponentBias - 1074);
+
 TEST(ExtendedGolden, TheFixedSetHashesToTheCheckedInValue) {
   EXPECT_EQ(golden::hashOfResults(SoftwareArithmetic{}), golden::expectedHash);
 }
