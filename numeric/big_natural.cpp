@@ -1,16 +1,17 @@
-// Whole numbers of any size, in 32-bit limbs so that every step fits plain 64-bit arithmetic.
+// Whole numbers of any size, in 64-bit limbs; a product of two limbs goes through the 128-bit
+// helpers of the working format's arithmetic.
 #include "numeric/big_natural.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
+
+#include "numeric/wide_integer.h"
 
 namespace numeric {
 
 BigNatural::BigNatural(std::uint64_t value) {
-  while (value != 0) {
-    limbs_.push_back(static_cast<std::uint32_t>(value));
-    value >>= 32;
-  }
+  if (value != 0) limbs_.push_back(value);
 }
 
 void BigNatural::trim() {
@@ -20,26 +21,35 @@ void BigNatural::trim() {
 
 int BigNatural::bitLength() const {
   if (limbs_.empty()) return 0;
-  return static_cast<int>(limbs_.size()) * 32 - std::countl_zero(limbs_.back());
+  return static_cast<int>(limbs_.size()) * 64 - std::countl_zero(limbs_.back());
 }
 
-BigNatural& BigNatural::multiplyBy(std::uint32_t factor) {
+std::uint64_t BigNatural::bitsFrom(int position) const {
+  const auto limb = static_cast<std::size_t>(position / 64);
+  const int offset = position % 64;
+  auto at = [&](std::size_t i) { return i < limbs_.size() ? limbs_[i] : 0; };
+  if (offset == 0) return at(limb);
+  return (at(limb) >> offset) | (at(limb + 1) << (64 - offset));
+}
+
+BigNatural& BigNatural::multiplyBy(std::uint64_t factor) {
   std::uint64_t carry = 0;
-  for (std::uint32_t& limb : limbs_) {
-    const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-    limb = static_cast<std::uint32_t>(product);
-    carry = product >> 32;
+  for (std::uint64_t& limb : limbs_) {
+    // limb x factor + carry stays below 2^128.
+    const wide::Wide product = wide::add(wide::multiply(limb, factor), wide::Wide{0, carry});
+    limb = product.low;
+    carry = product.high;
   }
-  if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  if (carry != 0) limbs_.push_back(carry);
   trim();  // a factor of 0
   return *this;
 }
 
 BigNatural& BigNatural::multiplyByPowerOfFive(int exponent) {
-  constexpr std::uint32_t fiveToTheThirteenth = 1220703125;  // the largest power below 2^32
-  for (; exponent >= 13; exponent -= 13)
-    multiplyBy(fiveToTheThirteenth);
-  std::uint32_t rest = 1;
+  constexpr std::uint64_t fiveToThe27th = 7450580596923828125;  // the largest power below 2^64
+  for (; exponent >= 27; exponent -= 27)
+    multiplyBy(fiveToThe27th);
+  std::uint64_t rest = 1;
   for (; exponent > 0; --exponent)
     rest *= 5;
   return multiplyBy(rest);
@@ -47,12 +57,12 @@ BigNatural& BigNatural::multiplyByPowerOfFive(int exponent) {
 
 BigNatural& BigNatural::shiftLeft(int bits) {
   if (limbs_.empty() || bits == 0) return *this;
-  const auto wholeLimbs = static_cast<std::size_t>(bits / 32);
-  const int partBits = bits % 32;
+  const auto wholeLimbs = static_cast<std::size_t>(bits / 64);
+  const int partBits = bits % 64;
   if (partBits != 0) {
-    std::uint32_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint32_t next = limb >> (32 - partBits);
+    std::uint64_t carry = 0;
+    for (std::uint64_t& limb : limbs_) {
+      const std::uint64_t next = limb >> (64 - partBits);
       limb = (limb << partBits) | carry;
       carry = next;
     }
@@ -62,23 +72,28 @@ BigNatural& BigNatural::shiftLeft(int bits) {
   return *this;
 }
 
-BigNatural& BigNatural::shiftRightOne() {
+BigNatural& BigNatural::add(const BigNatural& other) {
+  if (limbs_.size() < other.limbs_.size()) limbs_.resize(other.limbs_.size(), 0);
+  std::uint64_t carry = 0;
   for (std::size_t i = 0; i < limbs_.size(); ++i) {
-    const std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0;
-    limbs_[i] = (limbs_[i] >> 1) | high;
+    const std::uint64_t addend = i < other.limbs_.size() ? other.limbs_[i] : 0;
+    const std::uint64_t sum = limbs_[i] + addend;
+    const std::uint64_t withCarry = sum + carry;
+    carry = (sum < addend || withCarry < sum) ? 1 : 0;
+    limbs_[i] = withCarry;
   }
-  trim();
+  if (carry != 0) limbs_.push_back(carry);
   return *this;
 }
 
 BigNatural& BigNatural::subtract(const BigNatural& smaller) {
   assert(*this >= smaller);
-  std::uint32_t borrow = 0;
+  std::uint64_t borrow = 0;
   for (std::size_t i = 0; i < limbs_.size(); ++i) {
-    const std::uint64_t take =
-        std::uint64_t{i < smaller.limbs_.size() ? smaller.limbs_[i] : 0} + borrow;
-    borrow = limbs_[i] < take ? 1 : 0;
-    limbs_[i] = static_cast<std::uint32_t>(limbs_[i] - take);
+    const std::uint64_t take = i < smaller.limbs_.size() ? smaller.limbs_[i] : 0;
+    const std::uint64_t difference = limbs_[i] - take - borrow;
+    borrow = (limbs_[i] < take || (limbs_[i] == take && borrow != 0)) ? 1 : 0;
+    limbs_[i] = difference;
   }
   trim();
   return *this;
@@ -92,26 +107,34 @@ std::strong_ordering operator<=>(const BigNatural& a, const BigNatural& b) {
   return std::strong_ordering::equal;
 }
 
-BigNatural::Quotient BigNatural::divide(BigNatural numerator, const BigNatural& denominator) {
+BigNatural::Quotient BigNatural::divide(const BigNatural& numerator,
+                                        const BigNatural& denominator) {
   assert(!denominator.isZero());
-  // Schoolbook division in base 2, one quotient bit at a time: at most 64 steps.
-  std::uint64_t quotient = 0;
-  const int quotientBits = numerator.bitLength() - denominator.bitLength() + 1;
-  if (quotientBits > 0) {
-    BigNatural shifted = denominator;
-    shifted.shiftLeft(quotientBits - 1);
-    for (int bit = quotientBits - 1; bit >= 0; --bit) {
-      if (numerator >= shifted) {
-        assert(bit < 64);  // the caller promised a quotient below 2^64
-        numerator.subtract(shifted);
-        quotient |= std::uint64_t{1} << bit;
-      }
-      if (bit > 0) shifted.shiftRightOne();
-    }
+  // An estimate from the leading bits: the denominator's top 64 bits (all of it when it is
+  // shorter) and the numerator's bits from the same place, at most 128 of them because the
+  // quotient is below 2^64. Cutting the denominator short can only make the estimate larger,
+  // by at most 2 (its top bits are at least 2^63 and the quotient below 2^64), and cutting the
+  // numerator short at the same place never takes it below the quotient: the quotient times the
+  // shortened denominator is a whole number no larger than the shortened numerator. The exact
+  // product then corrects it downwards.
+  const int low = std::max(0, denominator.bitLength() - 64);
+  const std::uint64_t denominatorTop = denominator.bitsFrom(low);
+  const wide::Wide numeratorTop{numerator.bitsFrom(low + 64), numerator.bitsFrom(low)};
+  std::uint64_t quotient = numeratorTop.high >= denominatorTop
+                               ? ~std::uint64_t{0}
+                               : wide::divide(numeratorTop, denominatorTop).quotient;
+  BigNatural product = denominator;
+  product.multiplyBy(quotient);
+  while (product > numerator) {
+    product.subtract(denominator);
+    --quotient;
   }
-  // The remainder, now in numerator, against half the denominator: 2 x remainder against it.
-  numerator.shiftLeft(1);
-  return {quotient, numerator <=> denominator};
+  BigNatural remainder = numerator;
+  remainder.subtract(product);
+  assert(remainder < denominator);
+  // The remainder against half the denominator: 2 x remainder against it.
+  remainder.shiftLeft(1);
+  return {quotient, remainder <=> denominator};
 }
 
 }  // namespace numeric

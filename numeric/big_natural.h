@@ -19,9 +19,10 @@ class BigNatural {
   // The number of bits up to the highest one; 0 for zero.
   int bitLength() const;
 
-  BigNatural& multiplyBy(std::uint32_t factor);
+  BigNatural& multiplyBy(std::uint64_t factor);
   BigNatural& multiplyByPowerOfFive(int exponent);  // exponent >= 0
   BigNatural& shiftLeft(int bits);                  // bits >= 0
+  BigNatural& add(const BigNatural& other);
   BigNatural& subtract(const BigNatural& smaller);
 
   friend bool operator==(const BigNatural&, const BigNatural&) = default;
@@ -34,13 +35,14 @@ class BigNatural {
     std::uint64_t value;
     std::strong_ordering remainderAgainstHalf;
   };
-  static Quotient divide(BigNatural numerator, const BigNatural& denominator);
+  static Quotient divide(const BigNatural& numerator, const BigNatural& denominator);
 
  private:
-  BigNatural& shiftRightOne();
+  // The 64 bits from bit `position` up (those beyond the highest limb being 0).
+  std::uint64_t bitsFrom(int position) const;
   void trim();
 
-  std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limb
+  std::vector<std::uint64_t> limbs_;  // least significant first, no leading zero limb
 };
 
 }  // namespace numeric

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <utility>
 
 #include "numeric/big_natural.h"
 
@@ -24,7 +23,7 @@ BigNatural::Quotient divideScaled(BigNatural numerator, BigNatural denominator, 
   } else {
     denominator.shiftLeft(-twos);
   }
-  return BigNatural::divide(std::move(numerator), denominator);
+  return BigNatural::divide(numerator, denominator);
 }
 
 bool roundsUp(const BigNatural::Quotient& q) {
@@ -97,27 +96,36 @@ Decimal toDecimal(Extended value, int count) {
   int power = ((bits - 1) * 1233) >> 12;
   const std::uint64_t lowest = powerOfTen(count - 1);
   const std::uint64_t beyond = lowest * 10;
+  // value / 10^scale = significand x 5^-scale x 2^(twos - scale) = numerator / denominator, whose
+  // whole part should have exactly count digits; each correction of the guess multiplies one
+  // side by 10.
+  const int scale = power - count + 1;
+  BigNatural numerator(significand);
+  BigNatural denominator(1);
+  if (scale >= 0) {
+    denominator.multiplyByPowerOfFive(scale);
+  } else {
+    numerator.multiplyByPowerOfFive(-scale);
+  }
+  const int shift = twos - scale;
+  if (shift >= 0) {
+    numerator.shiftLeft(shift);
+  } else {
+    denominator.shiftLeft(-shift);
+  }
   for (;;) {
-    // value / 10^scale = significand x 5^-scale x 2^(twos - scale): its whole part should have
-    // exactly count digits.
-    const int scale = power - count + 1;
-    BigNatural numerator(significand);
-    BigNatural denominator(1);
-    if (scale >= 0) {
-      denominator.multiplyByPowerOfFive(scale);
-    } else {
-      numerator.multiplyByPowerOfFive(-scale);
-    }
-    const int shift = twos - scale;
     // A quotient of 64 bits or more would have over 18 digits: the guess is too low.
-    if (numerator.bitLength() + shift - denominator.bitLength() >= 64) {
+    if (numerator.bitLength() - denominator.bitLength() >= 64) {
+      denominator.multiplyBy(10);
       ++power;
       continue;
     }
-    const BigNatural::Quotient q = divideScaled(numerator, denominator, shift);
+    const BigNatural::Quotient q = BigNatural::divide(numerator, denominator);
     if (q.value >= beyond) {
+      denominator.multiplyBy(10);
       ++power;
     } else if (q.value < lowest) {
+      numerator.multiplyBy(10);
       --power;
     } else {
       Decimal d{q.value, power, power};

@@ -196,14 +196,19 @@ class VirtualTerminal {
 };
 
 // Whether the terminal shows the screen as a user sees it: every cell's character, background
-// and blink, the foreground of every character that is not a blank, and the cursor.
+// and blink, the foreground of every character that is not a blank and of the cell under a visible
+// cursor (which terminals draw in that colour), and the cursor. The terminal's default colours
+// (-1) are none of the PC colours: a cell left in them shows as a patch on a light theme.
 ::testing::AssertionResult showsScreen(const VirtualTerminal& vt, const Screen& screen) {
+  const ConsoleState& s = screen.state;
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       const Cell& want = screen.at(row, column);
       const VirtualTerminal::VCell& got = vt.cell(row, column);
+      const bool underCursor = s.cursorVisible && row == s.cursorRow && column == s.cursorColumn;
       if (got.character != want.character || got.background != want.background ||
-          got.blink != want.blink || (want.character != ' ' && got.foreground != want.foreground)) {
+          got.blink != want.blink ||
+          ((want.character != ' ' || underCursor) && got.foreground != want.foreground)) {
         return ::testing::AssertionFailure()
                << "cell " << row << "," << column << " shows '" << got.character << "' "
                << got.foreground << "/" << got.background << ", the screen has '" << want.character
@@ -305,6 +310,16 @@ const SmallChange smallChanges[] = {
        s.state.cursorColumn = 22;
      },
      "\x1b[20;22H\x1b[?25h"},
+    // Terminals draw the cursor in the foreground of its cell: the blank under it is sent again
+    // in the foreground the screen holds, and the cursor put back on it.
+    {"the cursor shown on a blank of another foreground",
+     [](Screen& s) {
+       s.at(20, 22).foreground = 11;
+       s.state.cursorVisible = true;
+       s.state.cursorRow = 20;
+       s.state.cursorColumn = 22;
+     },
+     "\x1b[20;22H\x1b[0;96;40m \b\x1b[?25h"},
 };
 
 TEST(Renderer, SmallChangesCostOnlyTheirBytes) {
@@ -336,6 +351,54 @@ TEST(Renderer, TypingAndBackspaceAtTheCursor) {
   EXPECT_EQ(renderFrame(s.display, s.screen), "\x1b[?25l\x1b[6;1HpH = \x1b[?25h");
 }
 
+// The value entry types in bright white over blanks that a clear left in light cyan, while the
+// terminal still shows those blanks in the light grey it drew them in: wherever the cursor lands,
+// its blank is sent again in light cyan, so that the cursor shows in the colour of its cell.
+TEST(Renderer, TheCursorsCellIsSentInTheForegroundTheScreenHolds) {
+  Shown s;
+  VirtualTerminal vt(80, 25);
+  Display fresh;
+  vt.feed(renderFrame(fresh, s.screen));
+  for (int column = 22; column <= 80; ++column)
+    s.screen.at(20, column).foreground = 11;
+  EXPECT_EQ(renderFrame(s.display, s.screen), "");  // no cursor yet: nothing visible changed
+  s.screen.state.foreground = 15;
+
+  struct Step {
+    const char* name;
+    std::function<void(Screen&)> change;
+    std::string_view bytes;
+  };
+  const Step steps[] = {
+      {"the cursor shown after the prompt",
+       [](Screen& screen) {
+         screen.state.cursorVisible = true;
+         screen.state.cursorRow = 20;
+         screen.state.cursorColumn = 22;
+       },
+       "\x1b[20;22H\x1b[0;96;40m \b\x1b[?25h"},
+      {"a key typed: the next blank follows it",
+       [](Screen& screen) { detail::writeCharacter(screen, '7'); },
+       "\x1b[0;97;40m7\x1b[0;96;40m \b"},
+      {"Backspace: the cell blanked in bright white, and the cursor on it",
+       [](Screen& screen) {
+         screen.state.cursorColumn = 22;
+         screen.at(20, 22) = Cell{' ', 15, 0, false};
+       },
+       "\b\x1b[0;97;40m \b"},
+      {"the cursor hidden: nothing else is sent",
+       [](Screen& screen) { screen.state.cursorVisible = false; }, "\x1b[?25l"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(s.screen);
+    const std::string bytes = renderFrame(s.display, s.screen);
+    EXPECT_EQ(bytes, step.bytes);
+    vt.feed(bytes);
+    EXPECT_TRUE(showsScreen(vt, s.screen));
+  }
+}
+
 TEST(Renderer, ScrollUsesTheScrollRegionAndLeavesRowTwentyFive) {
   for (bool bce : {true, false}) {
     SCOPED_TRACE(bce ? "terminal erases in the background" : "terminal erases in default");
@@ -345,7 +408,6 @@ TEST(Renderer, ScrollUsesTheScrollRegionAndLeavesRowTwentyFive) {
     }
     write(screen, 25, 1, "row 25 stays");
     Display display;
-    display.scrollFillsWithBackground = bce;
     VirtualTerminal vt(80, 25, bce);
     vt.feed(renderFrame(display, screen));
 
@@ -354,9 +416,9 @@ TEST(Renderer, ScrollUsesTheScrollRegionAndLeavesRowTwentyFive) {
     write(screen, 24, 1, "new");
     const std::string bytes = renderFrame(display, screen);
     EXPECT_TRUE(bytes.starts_with("\x1b[1;24r\x1b[24;1H\033D\x1b[r")) << bytes;
-    // The 23 rows that moved are not sent again; where the terminal erases in the default
-    // colours the black row that came in is painted.
-    EXPECT_LT(bytes.size(), bce ? 40u : 130u) << bytes;
+    // The 23 rows that moved are not sent again; the row that came in is painted, whatever
+    // colours the terminal gave it.
+    EXPECT_LT(bytes.size(), 130u) << bytes;
     vt.feed(bytes);
     EXPECT_TRUE(showsScreen(vt, screen));
   }
@@ -444,7 +506,6 @@ TEST(Renderer, EveryFrameOfWholeRunsShowsTheScreen) {
     ScriptedHost host(session);
     VirtualTerminal vt(kind.width, kind.height, kind.bce);
     Display display;
-    display.scrollFillsWithBackground = kind.bce;
     std::size_t frames = 0;
     std::uint64_t scrolls = 0;
     std::size_t framesScrolled = 0;
@@ -463,10 +524,8 @@ TEST(Renderer, EveryFrameOfWholeRunsShowsTheScreen) {
     }
     EXPECT_GT(frames, 100u);
     EXPECT_GT(scrolls, 0u);
-    // Where the terminal erases in the background, the scrolls are repeated, not redrawn.
-    if (kind.bce) {
-      EXPECT_GT(framesScrolled, 0u);
-    }
+    // The scrolls are repeated, not redrawn.
+    EXPECT_GT(framesScrolled, 0u);
   }
 }
 

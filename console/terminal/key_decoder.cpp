@@ -17,11 +17,8 @@ constexpr std::uint8_t cancel = 0x18;      // CAN
 constexpr std::uint8_t substitute = 0x1A;  // SUB
 constexpr std::uint8_t bell = 0x07;
 
-// PC codes of keys that arrive as control bytes.
-constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl+@ gives no character, only its scan code
-constexpr std::uint8_t altBackspaceScan = 14;
-constexpr std::uint8_t shiftTabScan = 15;
-constexpr std::uint8_t altEnterScan = 28;
+// Ctrl+@ gives no character, only its PC scan code.
+constexpr std::uint8_t ctrlAtScan = 3;
 
 // The end of a paste; nothing else inside a paste is decoded.
 constexpr std::string_view pasteEnd = "\x1b[201~";
@@ -38,10 +35,6 @@ bool isFinal(std::uint8_t b) {
 }
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-Key altCode(char c) {
-  return *altKey(static_cast<std::uint8_t>(c));
 }
 
 // The numbers of a parameter string such as "1;5"; an empty number reads as 0. None for a
@@ -113,9 +106,6 @@ void KeyDecoder::process(std::uint8_t byte) {
     case State::esc:
       afterEsc(byte);
       break;
-    case State::escEsc:
-      afterEscEsc(byte);
-      break;
     case State::csi:
       inCsi(byte);
       break;
@@ -157,10 +147,10 @@ void KeyDecoder::ground(std::uint8_t byte) {
 void KeyDecoder::afterEsc(std::uint8_t byte) {
   switch (byte) {
     case '[':
-      startSequence(State::csi, false);
+      startSequence(State::csi);
       return;
     case 'O':
-      startSequence(State::ss3, false);
+      startSequence(State::ss3);
       return;
     case ']':
     case 'P':
@@ -168,50 +158,20 @@ void KeyDecoder::afterEsc(std::uint8_t byte) {
       state_ = State::stringStart;
       return;
     case escByte:
-      state_ = State::escEsc;
+      // Esc pressed twice, or Esc in front of a sequence (`ESC ESC [D`): the first is the Esc
+      // key, the second starts anew.
+      emit(Key::character(code::esc));
       return;
-    case cancel:
-    case substitute:
+    default:
       state_ = State::ground;
+      escThen(byte);
       return;
-    default:
-      break;
   }
-  state_ = State::ground;
-  switch (byte) {
-    case 0x7F:
-    case 0x08:
-      emit(Key::scan(altBackspaceScan));
-      return;
-    case '\r':
-      emit(Key::scan(altEnterScan));
-      return;
-    case '\t':
-      emit(Key::scan(shiftTabScan));
-      return;  // the Linux console's Shift+Tab
-    default:
-      break;
-  }
-  if (byte >= 0x20 && byte <= 0x7E) {
-    if (const std::optional<Key> alt = altKey(byte)) {
-      emit(*alt);
-      return;
-    }
-  }
-  // No Alt code (a blank, another control key, a byte 128-255): Esc, then the key itself.
-  emit(Key::character(code::esc));
-  ground(byte);
 }
 
-void KeyDecoder::afterEscEsc(std::uint8_t byte) {
-  if (byte == '[') {
-    startSequence(State::csi, true);
-  } else if (byte == 'O') {
-    startSequence(State::ss3, true);
-  } else {
-    emit(Key::character(code::esc));
-    afterEsc(byte);
-  }
+void KeyDecoder::escThen(std::uint8_t byte) {
+  emit(Key::character(code::esc));
+  ground(byte);
 }
 
 void KeyDecoder::inCsi(std::uint8_t byte) {
@@ -244,9 +204,8 @@ void KeyDecoder::inLinuxFunction(std::uint8_t byte) {
   // character; the Linux console's F1-F5 take exactly one more byte.
   if (byte >= 0x20 && byte <= 0x7E) {
     state_ = State::ground;
-    const std::uint8_t alt = altPrefix_ ? modifier::alt : 0;
     if (const std::optional<Key> key =
-            sequenceKey(Introducer::linuxFunction, 0, static_cast<char>(byte), alt)) {
+            sequenceKey(Introducer::linuxFunction, 0, static_cast<char>(byte), 0)) {
       emit(*key);
     }
   } else {
@@ -273,13 +232,14 @@ void KeyDecoder::inSs3(std::uint8_t byte) {
 
 void KeyDecoder::atStringStart(std::uint8_t byte) {
   // A report string (OSC `ESC ] 11;...`, DCS `ESC P 1$r...`) starts with a parameter or an
-  // intermediate byte. Anything else means Alt+] or Alt+P was typed, and the byte is a key.
+  // intermediate byte. Anything else means Esc and then ']' or 'P' were typed, and the byte is a
+  // key after them.
   if (byte >= 0x20 && byte <= 0x3F) {
     state_ = State::string;
     return;
   }
   state_ = State::ground;
-  emit(altCode(stringIntroducer_));
+  escThen(static_cast<std::uint8_t>(stringIntroducer_));
   ground(byte);
 }
 
@@ -327,17 +287,21 @@ void KeyDecoder::pasted(std::uint8_t byte) {
   }
 }
 
-void KeyDecoder::startSequence(State state, bool altPrefix) {
+void KeyDecoder::startSequence(State state) {
   state_ = state;
   parameters_.clear();
   intermediate_ = false;
   malformed_ = false;
-  altPrefix_ = altPrefix;
 }
 
 void KeyDecoder::interrupt(std::uint8_t byte) {
+  const bool bare = (state_ == State::csi || state_ == State::ss3) && parameters_.empty() &&
+                    !intermediate_ && !malformed_;
+  const char introducer = state_ == State::csi ? '[' : 'O';
   state_ = State::ground;
   if (byte == cancel || byte == substitute) return;
+  // `ESC [` or `ESC O` with another key straight after: Esc and that character were typed.
+  if (bare) escThen(static_cast<std::uint8_t>(introducer));
   ground(byte);  // an ESC starts a new sequence; anything else is a key
 }
 
@@ -346,7 +310,7 @@ void KeyDecoder::dispatch(bool ss3, char final) {
   const std::optional<Parameters> p = parseParameters(parameters_);
   if (!p) return;
 
-  std::uint8_t held = altPrefix_ ? modifier::alt : 0;
+  std::uint8_t held = 0;
   std::uint16_t number = 0;
   if (!ss3 && (final == '~' || final == '$' || final == '^' || final == '@')) {
     // `CSI n ~` and `CSI n ; m ~`, with rxvt's modifier suffixes in place of the '~'.
@@ -363,6 +327,9 @@ void KeyDecoder::dispatch(bool ss3, char final) {
       return;
     }
     final = '~';
+  } else if (!ss3 && final == 'h' && p->count == 1) {
+    // st's Insert, `CSI 4h`: the number names the key, as before a '~'.
+    number = p->value[0];
   } else if (p->count == 1) {
     held |= modifierBits(p->value[0]);  // `CSI 5D`, `SS3 2P`: the modifier alone
   } else if (p->count == 2) {
@@ -381,20 +348,15 @@ void KeyDecoder::resolveAtDeadline() {
     case State::esc:
       emit(Key::character(code::esc));
       break;
-    case State::escEsc:
-      emit(Key::character(code::esc));
-      emit(Key::character(code::esc));
-      break;
     case State::csi:
     case State::ss3:
-      // `ESC [` and `ESC O` with nothing after them were Alt+[ and Alt+O (Alt+Shift+O).
+      // `ESC [` and `ESC O` with nothing after them were Esc, then '[' or 'O' typed.
       if (parameters_.empty() && !intermediate_ && !malformed_) {
-        if (altPrefix_) emit(Key::character(code::esc));
-        emit(altCode(state == State::csi ? '[' : 'O'));
+        escThen(state == State::csi ? '[' : 'O');
       }
       break;
     case State::stringStart:
-      emit(altCode(stringIntroducer_));
+      escThen(static_cast<std::uint8_t>(stringIntroducer_));
       break;
     case State::paste:
       endMarkerMatched_ = 0;

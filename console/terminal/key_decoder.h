@@ -7,22 +7,26 @@
 //   0 (Ctrl+@)                     scan 3, as on the PC
 //   128-255                        the character key with that code (never a CSI: 0x9B is text)
 //   an escape sequence             the key it stands for (key_table.cpp), as soon as its final
-//                                  byte arrives; an unknown one is swallowed whole, never echoed
-//   Esc + printable                that key's Alt code; Esc + blank gives Esc, then the blank
-//   Esc + Backspace/Enter/Tab      Alt+Backspace (14), Alt+Enter (28), Shift+Tab (15, the Linux
-//                                  console's Shift+Tab)
-//   Esc + other control or 128-255 Esc, then that byte as a key of its own
-//   Esc + Esc + '[' or 'O'         the sequence with Alt added (rxvt and macOS Alt+arrows);
-//                                  Esc + Esc + anything else gives Esc, then decodes the rest
+//                                  byte arrives; an unknown one is swallowed whole, never echoed.
+//                                  Alt is only what the sequence itself says (`CSI 1;3D`)
+//   Esc + any other byte           the Esc key, then that byte decoded on its own: Esc + 'a' is
+//                                  Esc, then 'a'; Esc + Esc + `[D` is Esc, then Left
 //   CSI 200~ ... CSI 201~          the pasted bytes as plain characters, no sequences decoded,
 //                                  at most pasteLimit of them
 //
+// An Esc with a key after it is never an Alt combination: tmux and GNU screen pass Esc and the next
+// key on in one write when they come within their own escape delay, and a plain terminal's bytes
+// can arrive together in one read, so reading them as Alt+key would lose both keys of a user who
+// presses Esc and types on at once. The program uses no Alt combination.
+//
 // When the bytes stop inside an incomplete sequence, it is resolved escTimeout after the last
-// byte: a lone Esc becomes Esc (27), `ESC [` Alt+[ (26), `ESC O` Alt+O (24), `ESC ]` Alt+] (27),
-// `ESC P` Alt+P (25); anything longer is dropped, and a paste whose end marker does not come ends.
+// byte: a lone Esc becomes Esc (27), and `ESC [`, `ESC O`, `ESC ]` and `ESC P` with nothing after
+// them Esc followed by that character; anything longer is dropped, and a paste whose end marker
+// does not come ends.
 //
 // Inside a sequence: CAN or SUB drops it together with themselves; ESC drops it and starts a new
-// one; any other control byte, DEL or a byte 128-255 drops it and is then decoded as a key.
+// one; any other control byte, DEL or a byte 128-255 drops it and is then decoded as a key. A bare
+// `ESC [` or `ESC O` cut off that way was Esc and that character, as at the deadline.
 #pragma once
 
 #include <chrono>
@@ -65,11 +69,10 @@ class KeyDecoder {
   enum class State : std::uint8_t {
     ground,
     esc,            // ESC
-    escEsc,         // ESC ESC: an Esc, or Alt in front of a sequence
     csi,            // ESC [, parameters and intermediates so far
     linuxFunction,  // ESC [ [: the Linux console's F1-F5, one letter to come
     ss3,            // ESC O, modifier digits so far
-    stringStart,    // ESC ] or ESC P: a report string, or Alt+] / Alt+P
+    stringStart,    // ESC ] or ESC P: a report string, or Esc and then ']' or 'P' typed
     string,         // inside a report string, up to BEL or ST
     stringEsc,      // ESC inside a report string: ST if '\' follows
     paste,          // between CSI 200~ and CSI 201~
@@ -83,7 +86,6 @@ class KeyDecoder {
   void process(std::uint8_t byte);
   void ground(std::uint8_t byte);
   void afterEsc(std::uint8_t byte);
-  void afterEscEsc(std::uint8_t byte);
   void inCsi(std::uint8_t byte);
   void inLinuxFunction(std::uint8_t byte);
   void inSs3(std::uint8_t byte);
@@ -92,7 +94,9 @@ class KeyDecoder {
   void inStringEsc(std::uint8_t byte);
   void inPaste(std::uint8_t byte);
 
-  void startSequence(State state, bool altPrefix);
+  void startSequence(State state);
+  // The Esc key, then the byte decoded as a key of its own.
+  void escThen(std::uint8_t byte);
   // A byte that cannot continue the sequence: drops the sequence and acts on the byte.
   void interrupt(std::uint8_t byte);
   // Looks the complete sequence up and queues its key, if it stands for one.
@@ -108,7 +112,6 @@ class KeyDecoder {
   std::string parameters_;
   bool intermediate_ = false;  // an intermediate byte 0x20-0x2F came
   bool malformed_ = false;     // too long, or bytes in an order no key uses
-  bool altPrefix_ = false;     // came after ESC ESC
   char stringIntroducer_ = 0;  // ']' or 'P'
   // The paste being read.
   std::size_t pastedCount_ = 0;

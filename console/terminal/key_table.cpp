@@ -1,9 +1,6 @@
 // The sequence table: every form a key arrives in, from xterm, VTE, rxvt, the Linux console,
-// tmux, GNU screen and PuTTY, mapped to one PC key with its modified codes.
+// tmux, GNU screen, PuTTY and st, mapped to one PC key with its modified codes.
 #include "console/terminal/key_table.h"
-
-#include <array>
-#include <string_view>
 
 namespace console::terminal {
 
@@ -117,6 +114,8 @@ constexpr Sequence sequences[] = {
     {csi, 3, '~', none, del},
     {csi, 5, '~', none, pageUp},
     {csi, 6, '~', none, pageDown},
+    // Insert: st (`CSI 4h`, the form of the set-insert-mode control).
+    {csi, 4, 'h', none, insert},
 
     // F1-F4: xterm, VTE, tmux, screen, VT220 (PF1-PF4); CSI when modified (`CSI 1;2P`).
     {ss3, 0, 'P', none, f1},
@@ -191,21 +190,6 @@ constexpr Sequence sequences[] = {
     {ss3, 0, 'M', none, text('\r')},  // keypad Enter
 };
 
-// Alt+key gives the code of the key's place on the PC keyboard (US layout). A shifted symbol
-// gives the code of its key, since Alt wins over Shift. The digit row has codes of its own.
-struct AltRow {
-  std::string_view plain;
-  std::string_view shifted;
-  std::uint8_t first;
-};
-
-constexpr std::array altRows{
-    AltRow{"1234567890-=", "!@#$%^&*()_+", 120},  // Alt+1..0 120-129, Alt+- 130, Alt+= 131
-    AltRow{"qwertyuiop[]", "QWERTYUIOP{}", 16},
-    AltRow{"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
-    AltRow{"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
-};
-
 }  // namespace
 
 std::optional<Key> sequenceKey(Introducer introducer,
@@ -221,18 +205,6 @@ std::optional<Key> sequenceKey(Introducer introducer,
     if (held & modifier::ctrl) return Key::scan(c.ctrl);
     if (held & modifier::shift) return Key::scan(c.shift);
     return Key::scan(c.plain);
-  }
-  return std::nullopt;
-}
-
-std::optional<Key> altKey(std::uint8_t character) {
-  for (const AltRow& row : altRows) {
-    for (const std::string_view keys : {row.plain, row.shifted}) {
-      const std::size_t place = keys.find(static_cast<char>(character));
-      if (place != std::string_view::npos) {
-        return Key::scan(static_cast<std::uint8_t>(row.first + place));
-      }
-    }
   }
   return std::nullopt;
 }

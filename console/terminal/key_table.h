@@ -1,5 +1,5 @@
 // The keys behind the escape sequences that terminals send, normalised across terminals to PC
-// scan codes, and the Alt codes of the printable keys. Used by the key decoder.
+// scan codes. Used by the key decoder.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +29,5 @@ std::optional<Key> sequenceKey(Introducer introducer,
                                std::uint16_t number,
                                char final,
                                std::uint8_t modifiers);
-
-// The Alt code of a printable character (32-126) sent with an Esc in front of it, or none for a
-// character whose key has no Alt code.
-std::optional<Key> altKey(std::uint8_t character);
 
 }  // namespace console::terminal

@@ -22,12 +22,14 @@ Look lookOf(const Cell& cell) {
 }
 
 // Whether a cell as the terminal shows it looks like the cell the screen wants. A blank shows no
-// foreground, so blanks that differ only in it look the same and are not sent again.
-bool looksSame(const Cell& shown, const Cell& wanted) {
+// foreground, so blanks that differ only in it look the same and are not sent again; except under
+// a visible cursor (`underCursor`), which most terminals draw in the foreground of its cell, so
+// that a stale one would show the cursor in the colour of an earlier text.
+bool looksSame(const Cell& shown, const Cell& wanted, bool underCursor = false) {
   const char c = visibleCharacter(wanted.character);
   if (shown.character != c) return false;
   if (shown.background != wanted.background % 8 || shown.blink != wanted.blink) return false;
-  return c == ' ' || shown.foreground == wanted.foreground % 16;
+  return (c == ' ' && !underCursor) || shown.foreground == wanted.foreground % 16;
 }
 
 Cell cellIn(char character, const Look& look) {
@@ -85,9 +87,9 @@ class FrameWriter {
 
   // Writes the cell at the cursor, keeping the attributes in force when the cell looks the same
   // in them.
-  void paint(int row, int column, const Cell& wanted) {
+  void paint(int row, int column, const Cell& wanted, bool underCursor) {
     const char c = visibleCharacter(wanted.character);
-    if (!d_.look || !looksSame(cellIn(c, *d_.look), wanted)) setLook(lookOf(wanted));
+    if (!d_.look || !looksSame(cellIn(c, *d_.look), wanted, underCursor)) setLook(lookOf(wanted));
     out_ += c;
     d_.cells[row - 1][column - 1] = cellIn(c, *d_.look);
     // Autowrap is off: after the last column the cursor stays there, or stands in column 81 on a
@@ -101,11 +103,13 @@ class FrameWriter {
   }
 
   // Repeats n scrolls of rows 1 to 24 on the terminal: the scroll region over them, n line feeds
-  // on its bottom row, the region back to the whole display. The rows brought in are blank.
-  void scroll(int n, const Look& fill) {
+  // on its bottom row, the region back to the whole display. What colours the terminal gives the
+  // rows brought in is its own affair: with background-colour erase the colours in force, without
+  // it (GNU screen by default, tmux's own cells) its default ones, which on a light theme are not
+  // black. So they count as unknown, and the diff paints every cell of them.
+  void scroll(int n) {
     escape::appendScrollRegion(out_, 1, lastScrollingRow);
     out_ += cursorTo(lastScrollingRow, 1);
-    setLook(fill);
     for (int i = 0; i < n; ++i)
       out_ += escape::index;
     out_ += escape::resetScrollRegion;
@@ -115,19 +119,21 @@ class FrameWriter {
 
     auto& cells = d_.cells;
     std::move(cells.begin() + n, cells.begin() + lastScrollingRow, cells.begin());
-    const Cell blank = d_.scrollFillsWithBackground ? cellIn(' ', fill)
-                                                    : Cell{Display::unknownCharacter, 0, 0, false};
     for (int r = lastScrollingRow - n; r < lastScrollingRow; ++r)
-      cells[r].fill(blank);
+      cells[r].fill(Cell{Display::unknownCharacter, 0, 0, false});
   }
 
   void diffCells(const Screen& screen) {
+    const ConsoleState& s = screen.state;
+    cursorRow_ = s.cursorVisible ? s.cursorRow : 0;
+    cursorColumn_ = s.cursorColumn;
     for (int row = 1; row <= rows; ++row) {
       for (int column = 1; column <= columns; ++column) {
         const Cell& wanted = screen.at(row, column);
-        if (looksSame(d_.cells[row - 1][column - 1], wanted)) continue;
+        const bool underCursor = isUnderCursor(row, column);
+        if (looksSame(d_.cells[row - 1][column - 1], wanted, underCursor)) continue;
         moveTo(row, column);
-        paint(row, column, wanted);
+        paint(row, column, wanted, underCursor);
       }
     }
   }
@@ -140,25 +146,30 @@ class FrameWriter {
     for (int c = from; c < to; ++c) {
       const Cell& shown = d_.cells[row - 1][c - 1];
       if (shown.character == Display::unknownCharacter) return false;
-      if (!looksSame(cellIn(shown.character, *d_.look), shown)) return false;
+      if (!looksSame(cellIn(shown.character, *d_.look), shown, isUnderCursor(row, c))) {
+        return false;
+      }
     }
     return true;
+  }
+
+  bool isUnderCursor(int row, int column) const {
+    return row == cursorRow_ && column == cursorColumn_;
   }
 
   Display& d_;
   std::string& out_;
   bool jumped_ = false;
+  // The cell under the visible cursor of the frame being diffed; row 0 when it is hidden.
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
 };
 
 // The cells and the cursor's place; the cursor's visibility is settled by the caller.
 std::string renderBody(Display& d, const Screen& screen, int scrollsToRepeat, bool& jumped) {
   std::string out;
   FrameWriter w(d, out);
-  if (scrollsToRepeat > 0) {
-    const ConsoleState& s = screen.state;
-    w.scroll(scrollsToRepeat, Look{static_cast<std::uint8_t>(s.foreground),
-                                   static_cast<std::uint8_t>(s.background), false});
-  }
+  if (scrollsToRepeat > 0) w.scroll(scrollsToRepeat);
   d.scrolls = screen.scrolls;
   w.diffCells(screen);
   if (screen.state.cursorVisible) w.moveTo(screen.state.cursorRow, screen.state.cursorColumn);
@@ -166,11 +177,9 @@ std::string renderBody(Display& d, const Screen& screen, int scrollsToRepeat, bo
   return out;
 }
 
-// Nothing known any more, apart from how the terminal scrolls.
+// Nothing known any more.
 void forget(Display& display) {
-  const bool fills = display.scrollFillsWithBackground;
   display = Display{};
-  display.scrollFillsWithBackground = fills;
 }
 
 }  // namespace

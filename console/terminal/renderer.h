@@ -1,7 +1,9 @@
 // The renderer: turns the Console's 25x80 screen into the bytes that bring a terminal from what it
 // shows to that screen. Pure: it remembers what the terminal shows (cells, cursor, attributes) in a
 // Display and sends only what changed, so that a key typed costs a byte or two and a scroll of the
-// grid a few bytes, not a redraw.
+// grid the rows it brings in, not a redraw. Every cell of the grid is written with its own colours;
+// none is left to an erase of the terminal, which fills in the terminal's default colours where it
+// has no background-colour erase.
 #pragma once
 
 #include <array>
@@ -35,9 +37,6 @@ struct Display {
   int cursorColumn = 0;
   std::optional<bool> cursorVisible;
   std::optional<Look> look;
-  // Whether the rows that a scroll brings in are blank in the background in force (xterm, VTE,
-  // tmux and the Linux console erase in the current background); where not, they are repainted.
-  bool scrollFillsWithBackground = true;
 
   static constexpr char unknownCharacter = '\0';
 };

@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <system_error>
 
 #include "console/break_request.h"
 #include "console/program_end.h"
+#include "console/terminal/escape_codes.h"
 
 namespace console::terminal {
 namespace {
@@ -121,7 +123,7 @@ void TerminalHost::discardTypeAhead() {
 void TerminalHost::finish() noexcept {
   if (finished_) return;
   finished_ = true;
-  giveBack();
+  giveBack(true);
 }
 
 bool TerminalHost::serviceSignals() {
@@ -149,7 +151,7 @@ bool TerminalHost::actOn(const PendingSignals& p) {
 }
 
 bool TerminalHost::suspend() {
-  giveBack();
+  giveBack(false);
   signals_.stopForSuspend();
   // Continued: the SIGCONT that woke the program is answered here, and what else arrived while
   // it was stopped is acted on. A signal that ends it ends it now, without taking the terminal
@@ -171,7 +173,7 @@ void TerminalHost::resume() {
   redraw();
 }
 
-void TerminalHost::giveBack() noexcept {
+void TerminalHost::giveBack(bool ending) noexcept {
   if (rawMode_.active()) {
     int row = 1;
     int column = 1;
@@ -181,7 +183,13 @@ void TerminalHost::giveBack() noexcept {
       row = shown_->state.cursorRow;
       column = shown_->state.cursorColumn;
     }
-    sendQuietly(renderGiveBack(display_, row, column));
+    std::string bytes = renderGiveBack(display_, row, column);
+    // A shell takes its prompt to start at column 1 and redraws a long command line wrongly when
+    // it does not; so after the last screen, left standing, the prompt gets a row of its own. On
+    // row 25 that line end scrolls the terminal by one row. At column 1 (after Q, at 1,1 on a
+    // clear screen) nothing is added.
+    if (ending && column != 1) bytes += escape::newLine;
+    sendQuietly(bytes);
   }
   rawMode_.restore();
   SignalBridge::disarmEmergencyRestore();

@@ -31,9 +31,10 @@ class TerminalHost : public Host {
   void waitForKey() override;
   void discardTypeAhead() override;
 
-  // Gives the terminal back: attributes reset, autowrap on, the cursor shown at the Console's
-  // cursor, the screen's contents left as they are, the settings as found. Idempotent; a terminal
-  // that has gone away is no error here.
+  // Gives the terminal back at the end of the run: attributes reset, autowrap on, the cursor shown
+  // at the Console's cursor, or at the start of the next row when that is not at column 1, the
+  // screen's contents left as they are, the settings as found. Idempotent; a terminal that has
+  // gone away is no error here.
   void finish() noexcept;
 
  private:
@@ -44,7 +45,10 @@ class TerminalHost : public Host {
   // while the program was stopped.
   bool suspend();
   void resume();
-  void giveBack() noexcept;
+  // The terminal back as found, the last screen standing and the cursor at the Console's cursor;
+  // when the program ends rather than stops, the cursor then goes to the start of a fresh row
+  // unless it already stands at column 1.
+  void giveBack(bool ending) noexcept;
   void readSize();
   void redraw();
   // Reads what the terminal has sent and feeds it to the decoder; the end of input or an error

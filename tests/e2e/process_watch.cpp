@@ -2,6 +2,7 @@
 #include "tests/e2e/process_watch.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -12,35 +13,52 @@
 namespace e2e {
 namespace {
 
+// A /proc file's text, or empty when the process is gone: for the callers here an empty file
+// already reads as "nothing known".
+std::string fileText(int pid, std::string_view name) {
+  return procFileText(pid, name).value_or(std::string());
+}
+
 long long statusField(const std::string& status, std::string_view name) {
   const std::size_t at = status.find(std::string(name) + ":");
   if (at == std::string::npos) return 0;
-  return std::stoll(status.substr(at + name.size() + 1));
+  // strtoll, not stoll: a field cut short reads as 0 rather than throwing.
+  return std::strtoll(status.c_str() + at + name.size() + 1, nullptr, 10);
 }
 
 }  // namespace
 
-std::string procFileText(int pid, std::string_view name) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/" + std::string(name);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
+std::optional<std::string> readProcFile(int fd) {
+  if (fd < 0) return std::nullopt;
   std::string text;
   char buffer[4096];
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0) text.clear();
-      break;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      continue;
     }
-    text.append(buffer, static_cast<std::size_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    close(fd);
+    if (n < 0) return std::nullopt;
+    return text;
   }
-  close(fd);
-  return text;
+}
+
+std::optional<std::string> procFileText(int pid, std::string_view name) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + std::string(name);
+  return readProcFile(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+bool processAlive(int pid) {
+  const std::optional<std::string> stat = procFileText(pid, "stat");
+  if (!stat) return false;
+  const std::size_t close = stat->rfind(')');
+  return close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] != 'Z';
 }
 
 std::optional<ProcessUse> processUse(int pid) {
-  const std::string stat = procFileText(pid, "stat");
+  const std::string stat = fileText(pid, "stat");
   // The command name in parentheses may hold blanks; the fields after it are plain numbers.
   const std::size_t close = stat.rfind(')');
   if (close == std::string::npos) return std::nullopt;
@@ -57,7 +75,7 @@ std::optional<ProcessUse> processUse(int pid) {
   if (!fields) return std::nullopt;
   const long ticks = sysconf(_SC_CLK_TCK);
   use.cpuMilliseconds = (utime + stime) * 1000 / (ticks > 0 ? ticks : 100);
-  const std::string status = procFileText(pid, "status");
+  const std::string status = fileText(pid, "status");
   use.wakeups = statusField(status, "voluntary_ctxt_switches") +
                 statusField(status, "nonvoluntary_ctxt_switches");
   return use;
@@ -65,10 +83,10 @@ std::optional<ProcessUse> processUse(int pid) {
 
 bool blockedInPoll(int pid) {
   // The kernel function the process sleeps in, where the kernel tells it.
-  const std::string wchan = procFileText(pid, "wchan");
+  const std::string wchan = fileText(pid, "wchan");
   if (wchan.find("poll") != std::string::npos) return true;
   // Otherwise the system call it is blocked in, where the process may be looked at that closely.
-  std::istringstream call(procFileText(pid, "syscall"));
+  std::istringstream call(fileText(pid, "syscall"));
   long number = -1;
   if (call >> number) {
 #ifdef SYS_poll

@@ -13,10 +13,6 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
-// A file of /proc/<pid>/ ("stat", "cmdline"...); empty when there is no such process. A process
-// may end between the opening of such a file and its reading, which then fails with ESRCH.
-std::string procFileText(int pid, std::string_view name);
-
 struct ProcessUse {
   char state = '?';               // R, S, T, Z... as /proc/<pid>/stat gives it
   long long cpuMilliseconds = 0;  // utime + stime
@@ -25,6 +21,17 @@ struct ProcessUse {
 
 // None when the process is gone.
 std::optional<ProcessUse> processUse(int pid);
+
+// The whole of a /proc file from the descriptor open on it, which is closed; none when it cannot
+// be read. A process can end between the open and the read: the kernel then refuses the read
+// (ESRCH), and that is the answer "gone", not an error.
+std::optional<std::string> readProcFile(int fd);
+
+// The whole of /proc/<pid>/<name>; none when the process is gone (or never was).
+std::optional<std::string> procFileText(int pid, std::string_view name);
+
+// Process ids are reused; this tells whether one still names a live (not a zombie) process.
+bool processAlive(int pid);
 
 // Whether the process sleeps in poll() (or ppoll), as a program waiting for a key or a signal does.
 bool blockedInPoll(int pid);

@@ -3,6 +3,7 @@
 // same as the scripted run of the same keys, plus the colours a user is meant to see.
 #include <gtest/gtest.h>
 
+#include "console/key.h"
 #include "console/scripted_host.h"
 #include "tests/e2e/scripted_model.h"
 #include "tests/e2e/tmux_session.h"
@@ -48,6 +49,26 @@ TEST(ProgramScreens, TitleMenuAndValueEntryInTheirColours) {
   EXPECT_EQ(entry.rowText(6), "pCO2 =");
   EXPECT_EQ(entry.textColours(6), "15/0");
   expectSameAsScripted(entry, console::Script().enter().line("A"));
+}
+
+// st sends Insert as `CSI 4h` and End as `CSI 4~`; each is a key and ends a "PRESS <ENTER> TO
+// CONTINUE" wait, at the title and at a cause list.
+TEST(ProgramScreens, StsInsertAndEndEndTheKeyWaits) {
+  const console::Key insert = console::Key::scan(console::scan::insert);
+  const console::Key end = console::Key::scan(console::scan::end);
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE")) << tmux.capture().dump();
+  tmux.sendBytes("\x1b[4h");
+  expectPaneShows(tmux, console::Script().key(insert));
+
+  tmux.type("D");
+  tmux.press("Enter");
+  ASSERT_TRUE(tmux.waitForCursor({10, 25, true})) << tmux.capture().dump();
+  tmux.type("MAK");
+  tmux.press("Enter");
+  ASSERT_TRUE(tmux.waitForCursor({22, 50, false})) << tmux.capture().dump();
+  tmux.sendBytes("\x1b[4~");
+  expectPaneShows(tmux, console::Script().key(insert).line("D").line("MAK").key(end));
 }
 
 }  // namespace

@@ -18,26 +18,10 @@ bool sameText(const PaneScreen& pane, const PaneScreen& model) {
   return true;
 }
 
-// The pane as far as capture-pane can tell it. The rows that a scroll brings in are blank in the
-// background in force (the renderer sets black first; a client attached to tmux is sent them in
-// black), but capture-pane reports no background for cells that were cleared rather than written;
-// such a blank is taken to be in the black that the model has there.
-PaneScreen asCaptured(PaneScreen pane, const PaneScreen& model) {
-  for (std::size_t r = 0; r < pane.rows.size() && r < model.rows.size(); ++r) {
-    for (std::size_t c = 0; c < pane.rows[r].size() && c < model.rows[r].size(); ++c) {
-      PaneCell& seen = pane.rows[r][c];
-      const PaneCell& wanted = model.rows[r][c];
-      if (seen.character == ' ' && seen.colour.background == -1 && wanted.character == ' ' &&
-          wanted.colour.background == 0) {
-        seen.colour.background = 0;
-      }
-    }
-  }
-  return pane;
-}
-
-void expectSameRows(const PaneScreen& captured, const PaneScreen& model) {
-  const PaneScreen pane = asCaptured(captured, model);
+// Every cell as capture-pane reports it, the terminal's default background included: a blank left
+// in it rather than in the colour the screen holds shows as a patch on a terminal whose default
+// background is not black.
+void expectSameRows(const PaneScreen& pane, const PaneScreen& model) {
   for (int row = 1; row <= console::rows; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));
     EXPECT_EQ(pane.rowText(row), model.rowText(row));

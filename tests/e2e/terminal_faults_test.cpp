@@ -91,16 +91,28 @@ int restingPid(TmuxSession& tmux, RestFigures& rest, const std::string& where) {
 }
 
 // The screen the program left is the one it showed: every row's text and colours, and the
-// cursor in the same place, now shown.
+// cursor shown where the shell's prompt is to start: in the same place when that is column 1,
+// otherwise at column 1 of the row below (on row 25 the terminal scrolls by one row to give it).
 void expectScreenLeftStanding(TmuxSession& tmux,
                               const PaneScreen& shown,
                               const PaneCursor& cursorShown) {
   const PaneScreen left = tmux.capture();
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(left.rowText(row), shown.rowText(row)) << "row " << row << "\n" << left.dump();
-    EXPECT_EQ(left.textColours(row), shown.textColours(row)) << "row " << row;
+  PaneCursor expected{cursorShown.row, cursorShown.column, true};
+  int scrolled = 0;
+  if (cursorShown.column != 1) {
+    expected.column = 1;
+    if (cursorShown.row < 25) {
+      ++expected.row;
+    } else {
+      scrolled = 1;
+    }
   }
-  EXPECT_EQ(tmux.cursor(), (PaneCursor{cursorShown.row, cursorShown.column, true}));
+  for (int row = 1; row + scrolled <= 25; ++row) {
+    EXPECT_EQ(left.rowText(row), shown.rowText(row + scrolled)) << "row " << row << "\n"
+                                                                << left.dump();
+    EXPECT_EQ(left.textColours(row), shown.textColours(row + scrolled)) << "row " << row;
+  }
+  EXPECT_EQ(tmux.cursor(), expected);
 }
 
 void expectOnlyPrintable(TmuxSession& tmux) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/process_watch.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace e2e {
@@ -32,6 +33,8 @@ struct EndCase {
   PaneCursor cursor;
 };
 
+// The cursor given back stands where the shell's prompt will start: at column 1 of the row below
+// the last screen's cursor, or where it is when that is column 1 already.
 const EndCase endCases[] = {
     {"QuitAtTheMenu",
      [](TmuxSession& t) {
@@ -49,7 +52,21 @@ const EndCase endCases[] = {
      20,
      "Your choice (D/A/Q)?",
      "11/0",
-     {20, 22, true}},
+     {21, 1, true}},
+    {"BreakInAPartlyTypedValue",
+     [](TmuxSession& t) {
+       t.type("A");
+       t.press("Enter");
+       ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
+       t.type("12");
+       ASSERT_TRUE(t.waitForCursor({6, 10, true})) << t.capture().dump();
+       t.press("C-c");
+     },
+     130,
+     6,
+     "pCO2 = 12",
+     "15/0",
+     {7, 1, true}},
     // The entry's line end, then the report's: one empty row between them.
     {"FatalErrorForAValueTooLarge",
      [](TmuxSession& t) {
@@ -63,7 +80,7 @@ const EndCase endCases[] = {
      8,
      "Error 6  at pgm-ctr: 21",
      "7/0",
-     {8, 25, true}},
+     {9, 1, true}},
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) {
@@ -91,6 +108,73 @@ TEST_P(ProgramEnds, GivesTheTerminalBackAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ProgramEnds, ::testing::ValuesIn(endCases), [](const auto& info) {
+  return std::string(info.param.name);
+});
+
+// What the user sees at the shell afterwards: its prompt at the start of a row of its own, never
+// glued to the program's last row ("pCO2 = 12$ "), and after Q at the top of the cleared screen.
+struct PromptCase {
+  const char* name;
+  std::function<void(TmuxSession&)> keys;  // at the menu prompt
+  int lastRow;                             // the program's last row with text, 0 for none
+  const char* lastText;
+  int promptRow;
+};
+
+const PromptCase promptCases[] = {
+    {"AfterTheBreakInAPartlyTypedValue",
+     [](TmuxSession& t) {
+       t.type("A");
+       t.press("Enter");
+       ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
+       t.type("12");
+       ASSERT_TRUE(t.waitForCursor({6, 10, true})) << t.capture().dump();
+       t.press("C-c");
+     },
+     6, "pCO2 = 12", 7},
+    {"AfterAFatalError",
+     [](TmuxSession& t) {
+       t.type("A");
+       t.press("Enter");
+       ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
+       t.type("1E39");
+       t.press("Enter");
+     },
+     8, "Error 6  at pgm-ctr: 21", 9},
+    {"AfterQ",
+     [](TmuxSession& t) {
+       t.type("Q");
+       t.press("Enter");
+     },
+     0, "", 1},
+};
+
+void PrintTo(const PromptCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ShellPrompt : public ::testing::TestWithParam<PromptCase> {};
+
+TEST_P(ShellPrompt, StartsAtColumnOneOfARowOfItsOwn) {
+  const PromptCase& c = GetParam();
+  TmuxSession tmux(PaneShell::jobControl);
+  toMenuPrompt(tmux);
+  c.keys(tmux);
+
+  ASSERT_TRUE(tmux.waitForCursor({c.promptRow, 3, true})) << tmux.capture().dump();
+  const PaneScreen after = tmux.capture();
+  if (c.lastRow != 0) {
+    EXPECT_EQ(after.rowText(c.lastRow), c.lastText) << after.dump();
+  }
+  EXPECT_EQ(after.rowText(c.promptRow), "$") << after.dump();
+  // A command line longer than the rest of the row is shown where the shell put it.
+  const std::string command = "echo " + std::string(80, 'x');
+  tmux.type(command);
+  ASSERT_TRUE(tmux.waitForRow(c.promptRow + 1, std::string(7, 'x'))) << tmux.capture().dump();
+  EXPECT_EQ(tmux.capture().rowText(c.promptRow), "$ " + command.substr(0, 78));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ShellPrompt, ::testing::ValuesIn(promptCases), [](const auto& info) {
   return std::string(info.param.name);
 });
 

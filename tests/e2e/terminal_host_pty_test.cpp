@@ -104,5 +104,42 @@ TEST(TerminalHostOnAPseudoTerminal, ALoneEscIsTheEscKeyAndWhatComesLaterIsNotGlu
   EXPECT_EQ(keysWaiting(host), (std::vector<Key>{Key::character('['), Key::character('D')}));
 }
 
+// Esc and the keys after it, in one read and split across reads within the Esc timeout: the Esc
+// key, then those keys, never an Alt combination that would lose them.
+TEST(TerminalHostOnAPseudoTerminal, EscThenKeysInOneReadOrSplitWithinTheTimeoutAreEscThenTheKeys) {
+  const std::vector<Key> escThen30 = {Key::character(console::code::esc), Key::character('3'),
+                                      Key::character('0')};
+  {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.master, 0);
+    TerminalHost host(pty.slave, pty.slave);
+    ASSERT_NO_FATAL_FAILURE(
+        pty.send("\x1b"
+                 "30"));
+    pty.waitUntilHeld(3);
+    while (!host.keyWaiting())
+      host.waitForKey();
+    EXPECT_EQ(keysWaiting(host), escThen30);
+  }
+  {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.master, 0);
+    TerminalHost host(pty.slave, pty.slave);
+    ASSERT_NO_FATAL_FAILURE(pty.send("\x1b"));
+    pty.waitUntilHeld(1);
+    ASSERT_FALSE(host.keyWaiting());  // the Esc is read and waits for what may follow it
+    ASSERT_NO_FATAL_FAILURE(pty.send("30"));
+    pty.waitUntilHeld(2);
+    std::vector<Key> keys;
+    while (keys.size() < 3) {
+      while (!host.keyWaiting())
+        host.waitForKey();
+      for (const Key& key : keysWaiting(host))
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, escThen30);
+  }
+}
+
 }  // namespace
 }  // namespace e2e

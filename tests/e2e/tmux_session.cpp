@@ -151,7 +151,7 @@ pid_t startWatchdog(const std::string& server, int& hold) {
 
 // Whether the process was started with the program's path as one of its arguments.
 bool startedWithProgramPath(int pid) {
-  std::istringstream arguments(procFileText(pid, "cmdline"));
+  std::istringstream arguments(procFileText(pid, "cmdline").value_or(std::string()));
   std::string argument;
   while (std::getline(arguments, argument, '\0')) {
     if (argument == ZANDIRO_BINARY) return true;
@@ -178,6 +178,20 @@ std::string recorderScript(const std::string& directory, bool outlivesHangUp) {
          "; cd " + shellQuoted(directory) +
          " || exit; exec 3>&2 2> shell-messages; stty -g > before; (exec " + programCommand() +
          " 2>&3 3>&-); s=$?; trap '' INT TSTP QUIT; stty -g > after; echo $s > status.new; "
+         "mv status.new status; [ -s after ] && exec sleep 600";
+}
+
+// The recorder with GNU screen between the pane and the program. Its sockets stay in the working
+// directory (screen wants that directory private), and its configuration is written there: erases
+// in the terminal's default colours (defbce off, also screen's default), no start-up message, and
+// no detaching when the pane is closed, so that no screen session outlives the test.
+std::string insideScreenScript(const std::string& directory) {
+  return "ulimit -c 0; trap : INT TSTP QUIT HUP; cd " + shellQuoted(directory) +
+         " || exit; exec 3>&2 2> shell-messages; mkdir -m 700 screens; printf '%s\\n' "
+         "'defbce off' 'startup_message off' 'autodetach off' > screenrc; stty -g > before; "
+         "SCREENDIR=\"$PWD/screens\" screen -c screenrc " +
+         shellQuoted(ZANDIRO_BINARY) +
+         " 2>&3 3>&-; s=$?; trap '' INT TSTP QUIT; stty -g > after; echo $s > status.new; "
          "mv status.new status; [ -s after ] && exec sleep 600";
 }
 
@@ -327,8 +341,9 @@ TmuxSession::TmuxSession(PaneShell shell, int width, int height)
     // /bin/sh itself, whatever the user's shell (tmux runs a command of several words directly).
     const std::string w = std::to_string(width);
     const std::string h = std::to_string(height);
-    const std::string script = shell == PaneShell::jobControl
-                                   ? jobControlScript(directory_)
+    const std::string script = shell == PaneShell::jobControl ? jobControlScript(directory_)
+                               : shell == PaneShell::insideScreen
+                                   ? insideScreenScript(directory_)
                                    : recorderScript(directory_, shell == PaneShell::recorder);
     tmux({"new-session", "-d", "-s", "e2e", "-x", w, "-y", h, "exec sleep 600", ";", "set", "-g",
           "status", "off"});
@@ -409,6 +424,16 @@ void TmuxSession::paste(std::string_view bytes) {
   }
   tmux({"load-buffer", "-b", "e2e", file, ";", "paste-buffer", "-d", "-r", "-b", "e2e", "-t",
         "e2e"});
+}
+
+void TmuxSession::sendBytes(std::string_view bytes) {
+  std::vector<std::string> arguments = {"send-keys", "-t", "e2e", "-H"};
+  constexpr std::string_view digits = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    arguments.push_back({digits[byte >> 4], digits[byte & 15]});
+  }
+  tmux(arguments);
 }
 
 void TmuxSession::typeCommand(std::string_view line) {
@@ -492,7 +517,10 @@ int TmuxSession::programPid() {
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     const int pid = std::stoi(name);
     if (!startedWithProgramPath(pid)) continue;
-    const std::string stat = procFileText(pid, "stat");
+    // Any process on the machine may end while it is looked at; then it is not the program.
+    const std::optional<std::string> read = procFileText(pid, "stat");
+    if (!read) continue;
+    const std::string& stat = *read;
     const std::size_t open = stat.find('(');
     const std::size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
@@ -561,12 +589,6 @@ std::string TmuxSession::fileText(const std::string& name) const {
 std::string programCommand() {
   const std::string emulator = ZANDIRO_EMULATOR;
   return (emulator.empty() ? "" : shellQuoted(emulator) + " ") + shellQuoted(ZANDIRO_BINARY);
-}
-
-bool processAlive(int pid) {
-  const std::string stat = procFileText(pid, "stat");
-  const std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
 }  // namespace e2e

@@ -71,6 +71,10 @@ enum class PaneShell {
   // zandiro are typed at the start; the test types what follows. dash gives the terminal no
   // settings of its own when a job stops, so what the next command sees is what the program left.
   jobControl,
+  // sh runs zandiro inside GNU screen (its own server, configured for this session only: no
+  // background-colour erase, no start-up message, and the session ends with its terminal instead
+  // of detaching), as the recorder does; GNU screen must be installed.
+  insideScreen,
 };
 
 class TmuxSession {
@@ -91,6 +95,9 @@ class TmuxSession {
   void press(std::string_view key);
   // Bytes exactly as given, all at once, as a terminal passes on a paste (paste-buffer -r).
   void paste(std::string_view bytes);
+  // Bytes exactly as given, as keys in one send-keys -H: tmux hands them to the program in one
+  // write, as it does with an Esc and the key after it when the two come within its escape delay.
+  void sendBytes(std::string_view bytes);
   // A command line for the job-control shell: the text, then Enter.
   void typeCommand(std::string_view line);
   // What the job-control shell types after the program's command to record as the recorder does:
@@ -149,9 +156,6 @@ class TmuxSession {
   int watchdog_ = -1;
   int watchdogHold_ = -1;
 };
-
-// Process ids are reused; this tells whether one still names a live (not a zombie) process.
-bool processAlive(int pid);
 
 // The shell words that start the program under test: its path, after the emulator that runs it
 // when it is built for another processor.
