@@ -190,7 +190,7 @@ std::string insideScreenScript(const std::string& directory) {
          " || exit; exec 3>&2 2> shell-messages; mkdir -m 700 screens; printf '%s\\n' "
          "'defbce off' 'startup_message off' 'autodetach off' > screenrc; stty -g > before; "
          "SCREENDIR=\"$PWD/screens\" screen -c screenrc " +
-         shellQuoted(ZANDIRO_BINARY) +
+         programCommand() +
          " 2>&3 3>&-; s=$?; trap '' INT TSTP QUIT; stty -g > after; echo $s > status.new; "
          "mv status.new status; [ -s after ] && exec sleep 600";
 }
