@@ -50,8 +50,25 @@ rm -r "$scratch/sessions-other"
 cd "$scratch"
 scripts=(corpus/*/* sessions/*)
 
-"$host_player" "${scripts[@]}" >host.txt
-"${emulator[@]}" "$player" "${scripts[@]}" >other.txt
+# Both players at once, each on four slices of the scripts, whose dumps are then put together in
+# order: the emulated one is the slower by about two.
+slices=4
+slice=$(((${#scripts[@]} + slices - 1) / slices))
+players=()
+for ((i = 0; i < slices; ++i)); do
+  part=("${scripts[@]:i*slice:slice}")
+  "$host_player" "${part[@]}" >"host.$i" &
+  players+=($!)
+  "${emulator[@]}" "$player" "${part[@]}" >"other.$i" &
+  players+=($!)
+done
+for pid in "${players[@]}"; do
+  wait "$pid" || fail "a screen player failed"
+done
+for ((i = 0; i < slices; ++i)); do
+  cat "host.$i" >>host.txt
+  cat "other.$i" >>other.txt
+done
 
 shown=$(grep -c '^== ' host.txt) || true
 [[ "$shown" -eq ${#scripts[@]} ]] || fail "the host player showed $shown of ${#scripts[@]} scripts"
