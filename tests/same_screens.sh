@@ -11,12 +11,12 @@
 #   generator  the other build's zandiro_random_sessions, which must write the same sessions
 set -euo pipefail
 
-source_dir=$1
-host_build=$2
+source_dir=$(realpath "$1")
+host_build=$(realpath -m "$2")
 sessions=$3
 seed=$4
-player=$5
-generator=$6
+player=$(realpath "$5")
+generator=$(realpath "$6")
 emulator=("${@:7}")
 
 fail() {
@@ -32,6 +32,11 @@ fi
 cmake --build "$host_build" --target zandiro_screen_player zandiro_random_sessions >/dev/null ||
   fail "the host build's screen player does not build"
 host_player=$host_build/tests/zandiro_screen_player
+
+# Two players for one processor would prove nothing.
+machine() { readelf -h "$1" | sed -n 's/^ *Machine: *//p'; }
+[[ "$(machine "$player")" != "$(machine "$host_player")" ]] ||
+  fail "$player is built for the host's processor, $(machine "$host_player")"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
