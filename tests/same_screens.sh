@@ -82,7 +82,8 @@ if ! cmp -s host.txt other.txt; then
   # One line a script: its name and its end line, whose hash covers every frame.
   summary() { awk '/^== / { name = $2; next } /^end / { print name, $0 }' "$1"; }
   differing=$(diff <(summary host.txt) <(summary other.txt) | sed -n 's/^< \([^ ]*\) .*/\1/p') || true
-  echo "the screens differ for $(wc -l <<<"$differing") of ${#scripts[@]} scripts:" $differing >&2
+  count=$(grep -c . <<<"$differing") || true
+  echo "the screens differ for $count of ${#scripts[@]} scripts:" $differing >&2
   first=$(head -n 1 <<<"$differing")
   if [[ -f "$first" ]]; then
     echo "the keys of $first (tests/key_script.h; ^M is Enter):" >&2
