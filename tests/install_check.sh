@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Checks what a user gets: `cmake --install` into a scratch prefix puts the program and its manual
-# page there, and `cpack -G DEB` makes a package that holds both and depends on exactly the
-# packages whose shared libraries the program links. Nothing is installed on the machine.
+# page there, and `cpack -G DEB` makes a package for the program's architecture that holds both;
+# with "dependencies", also that the package depends on exactly the packages whose shared
+# libraries the program links. Nothing is installed on the machine.
 #
-# Usage: install_check.sh <build dir> <cmake> <cpack>
+# Usage: install_check.sh <build dir> <cmake> <cpack> package|dependencies <architecture> [emulator]
+#   architecture  the Debian architecture the package must name (amd64, arm64)
+#   emulator      what runs the installed program when it is built for another processor
 set -euo pipefail
 
 build=$1
 cmake=$2
 cpack=$3
+check=$4
+architecture=$5
+emulator=("${@:6}")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -27,7 +33,7 @@ manual=$scratch/prefix/share/man/man1/zandiro.1
 
 # The installed program starts and finds its libraries; with no terminal it ends with status 2.
 status=0
-"$program" </dev/null >/dev/null 2>"$scratch/stderr" || status=$?
+"${emulator[@]}" "$program" </dev/null >/dev/null 2>"$scratch/stderr" || status=$?
 [[ $status -eq 2 ]] || fail "installed zandiro without a terminal ended with $status, not 2"
 grep -q "must be a terminal" "$scratch/stderr" || fail "no message on standard error"
 
@@ -49,6 +55,21 @@ contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/zandiro ./usr/share/man/man1/zandiro.1; do
   grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
+
+package_architecture=$(dpkg-deb -f "$deb" Architecture)
+[[ "$package_architecture" == "$architecture" ]] ||
+  fail "the package is for $package_architecture, not $architecture"
+
+# A statically linked program (a cross build's) needs no other package.
+if ! readelf -d "$program" | grep -q '(NEEDED)'; then
+  depends=$(dpkg-deb -f "$deb" Depends)
+  [[ -z "$depends" ]] || fail "the program links no shared library, yet the package depends on $depends"
+fi
+
+if [[ "$check" != dependencies ]]; then
+  echo "install check: program and manual page installed, package for $architecture as expected"
+  exit 0
+fi
 
 # The Debian packages that own the libraries the program links, found through ldd...
 expected=()

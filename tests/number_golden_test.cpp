@@ -91,7 +91,11 @@ std::uint64_t formattedHash() {
   for (int i = 0; i < 5000; ++i) {
     // The working value nearest a midpoint between two 16-digit decimals, and an exact tie.
     const std::uint64_t sixteen = 1000000000000000 + s.next() % 9000000000000000;
-    format(numeric::fromDecimal(s.next() % 2 != 0, sixteen * 10 + 5, s.between(-40, 30)));
+    // One draw a statement: the order in which a call's arguments are evaluated differs from
+    // one processor's compiler to another's.
+    const int exponent = s.between(-40, 30);
+    const bool negative = s.next() % 2 != 0;
+    format(numeric::fromDecimal(negative, sixteen * 10 + 5, exponent));
     format(withSign(s, Extended(sixteen / 10) + Extended(0.5)));
   }
   const Extended bounds[] = {Extended(1) / 10, Extended(1e16), Extended(1e15), Extended(1)};

@@ -197,7 +197,7 @@ TEST(ProgramEnds, WithoutATerminalSaysSoInOneLineAndTouchesNothing) {
   const std::filesystem::path message =
       std::filesystem::temp_directory_path() / ("zandiro-e2e-stderr-" + std::to_string(getpid()));
   const std::string command =
-      "'" ZANDIRO_BINARY "' < /dev/null > /dev/null 2> '" + message.string() + "'";
+      programCommand() + " < /dev/null > /dev/null 2> '" + message.string() + "'";
   const int status = std::system(command.c_str());
   std::ifstream in(message);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -26,6 +26,10 @@ extern char** environ;
 #ifndef ZANDIRO_BINARY
 #error "ZANDIRO_BINARY must name the zandiro executable under test"
 #endif
+// The emulator for a program built for another processor; empty when it runs natively.
+#ifndef ZANDIRO_EMULATOR
+#define ZANDIRO_EMULATOR ""
+#endif
 
 namespace e2e {
 namespace {
@@ -145,6 +149,16 @@ pid_t startWatchdog(const std::string& server, int& hold) {
   return pid;
 }
 
+// Whether the process was started with the program's path as one of its arguments.
+bool startedWithProgramPath(int pid) {
+  std::istringstream arguments(procFileText(pid, "cmdline").value_or(std::string()));
+  std::string argument;
+  while (std::getline(arguments, argument, '\0')) {
+    if (argument == ZANDIRO_BINARY) return true;
+  }
+  return false;
+}
+
 std::string uniqueServerName() {
   static std::atomic<int> counter{0};
   return "zandiro-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
@@ -162,8 +176,7 @@ std::string uniqueServerName() {
 std::string recorderScript(const std::string& directory, bool outlivesHangUp) {
   return std::string("ulimit -c 0; trap : INT TSTP QUIT") + (outlivesHangUp ? " HUP" : "") +
          "; cd " + shellQuoted(directory) +
-         " || exit; exec 3>&2 2> shell-messages; stty -g > before; (exec " +
-         shellQuoted(ZANDIRO_BINARY) +
+         " || exit; exec 3>&2 2> shell-messages; stty -g > before; (exec " + programCommand() +
          " 2>&3 3>&-); s=$?; trap '' INT TSTP QUIT; stty -g > after; echo $s > status.new; "
          "mv status.new status; [ -s after ] && exec sleep 600";
 }
@@ -177,7 +190,7 @@ std::string insideScreenScript(const std::string& directory) {
          " || exit; exec 3>&2 2> shell-messages; mkdir -m 700 screens; printf '%s\\n' "
          "'defbce off' 'startup_message off' 'autodetach off' > screenrc; stty -g > before; "
          "SCREENDIR=\"$PWD/screens\" screen -c screenrc " +
-         shellQuoted(ZANDIRO_BINARY) +
+         programCommand() +
          " 2>&3 3>&-; s=$?; trap '' INT TSTP QUIT; stty -g > after; echo $s > status.new; "
          "mv status.new status; [ -s after ] && exec sleep 600";
 }
@@ -337,7 +350,7 @@ TmuxSession::TmuxSession(PaneShell shell, int width, int height)
     tmux({"resize-window", "-t", "e2e", "-x", w, "-y", h, ";", "respawn-pane", "-k", "-t", "e2e",
           "/bin/sh", "-c", script});
     if (shell == PaneShell::jobControl) {
-      typeCommand("stty -g > before; " + shellQuoted(ZANDIRO_BINARY));
+      typeCommand("stty -g > before; " + programCommand());
     }
   } catch (...) {
     endServer();
@@ -496,23 +509,26 @@ std::string TmuxSession::settingsAfter() {
 
 int TmuxSession::programPid() {
   const int shell = std::stoi(tmux({"display", "-p", "-t", "e2e", "#{pane_pid}"}));
-  // The program is the shell's child named zandiro.
+  // The program is the shell's child that was started with the program's path among its
+  // arguments: the program itself, or the emulator running it. The shell's own children before
+  // their exec carry the shell's arguments, where the path stands inside a longer script.
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int pid = std::stoi(name);
+    if (!startedWithProgramPath(pid)) continue;
     // Any process on the machine may end while it is looked at; then it is not the program.
-    const std::optional<std::string> read = procFileText(std::stoi(name), "stat");
+    const std::optional<std::string> read = procFileText(pid, "stat");
     if (!read) continue;
     const std::string& stat = *read;
     const std::size_t open = stat.find('(');
     const std::size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
-    if (stat.substr(open + 1, close - open - 1) != "zandiro") continue;
     std::istringstream rest(stat.substr(close + 1));
     char state = 0;
     int parent = 0;
     rest >> state >> parent;
-    if (parent == shell && state != 'Z') return std::stoi(name);
+    if (parent == shell && state != 'Z') return pid;
   }
   return 0;
 }
@@ -568,6 +584,11 @@ std::string TmuxSession::fileText(const std::string& name) const {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
     text.pop_back();
   return text;
+}
+
+std::string programCommand() {
+  const std::string emulator = ZANDIRO_EMULATOR;
+  return (emulator.empty() ? "" : shellQuoted(emulator) + " ") + shellQuoted(ZANDIRO_BINARY);
 }
 
 }  // namespace e2e

@@ -157,4 +157,8 @@ class TmuxSession {
   int watchdogHold_ = -1;
 };
 
+// The shell words that start the program under test: its path, after the emulator that runs it
+// when it is built for another processor.
+std::string programCommand();
+
 }  // namespace e2e
