@@ -34,10 +34,12 @@ inline numeric::Extended fromHardware(long double value) {
   return numeric::Extended::fromBits((top & 0x8000) != 0, top & 0x7FFF, significand);
 }
 
-// The four operations on the hardware, each as one x87 instruction on two loaded operands.
 enum class Operation { add, subtract, multiply, divide };
 
-inline long double hardware(Operation op, long double a, long double b) {
+// One operation on either number type: on long double it is one x87 instruction on two loaded
+// operands, on numeric::Extended the software arithmetic.
+template <class Number>
+Number applied(Operation op, Number a, Number b) {
   switch (op) {
     case Operation::add:
       return a + b;
@@ -48,25 +50,15 @@ inline long double hardware(Operation op, long double a, long double b) {
     case Operation::divide:
       return a / b;
   }
-  return 0;
+  return Number{};
 }
 
 inline numeric::Extended hardware(Operation op, numeric::Extended a, numeric::Extended b) {
-  return fromHardware(hardware(op, toHardware(a), toHardware(b)));
+  return fromHardware(applied(op, toHardware(a), toHardware(b)));
 }
 
 inline numeric::Extended software(Operation op, numeric::Extended a, numeric::Extended b) {
-  switch (op) {
-    case Operation::add:
-      return a + b;
-    case Operation::subtract:
-      return a - b;
-    case Operation::multiply:
-      return a * b;
-    case Operation::divide:
-      return a / b;
-  }
-  return {};
+  return applied(op, a, b);
 }
 
 inline bool sameBits(numeric::Extended a, numeric::Extended b) {
