@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -44,10 +43,31 @@ std::int64_t cpuNanoseconds(pid_t pid) {
   return cpuNanoseconds(("/proc/" + std::to_string(pid) + "/schedstat").c_str());
 }
 
+// The text of /proc/<pid>/<name>, empty when the process has gone. Read with read(2): a process
+// that ends between the open and the read makes the read fail, which is an answer, not an error
+// (a file stream would throw there).
+std::string procText(pid_t pid, const char* name) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      close(fd);
+      return n < 0 ? std::string() : text;
+    }
+  }
+}
+
 // The fields of /proc/<pid>/stat after the command name; field 3 (the state) comes first.
 std::vector<std::string> statFields(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string all = procText(pid, "stat");
   std::vector<std::string> fields;
   const std::size_t close = all.rfind(')');
   if (close == std::string::npos) return fields;
@@ -69,7 +89,7 @@ std::int64_t cpuTicks(pid_t pid) {
 }
 
 std::int64_t voluntaryContextSwitches(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::istringstream in(procText(pid, "status"));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoll(line.substr(24));
   }
