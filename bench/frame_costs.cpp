@@ -27,18 +27,28 @@ Look lookOf(const Cell& c) {
   return Look{c.foreground % 16, c.background % 8, c.blink};
 }
 
-// A blank shows no foreground: blanks that differ only in it look the same.
-bool looksSame(const Cell& a, const Cell& b) {
+// A cell of the terminal whose contents are not known: it matches no cell of a screen, so that it
+// is written whatever the screen holds.
+constexpr char unknownCharacter = '\0';
+
+// A blank shows no foreground: blanks that differ only in it look the same, except under a visible
+// cursor (`underCursor`), which terminals draw in the foreground of its cell.
+bool looksSame(const Cell& a, const Cell& b, bool underCursor = false) {
+  if (a.character == unknownCharacter) return false;
   if (a.character != b.character || a.background % 8 != b.background % 8 || a.blink != b.blink)
     return false;
-  return a.character == ' ' || a.foreground % 16 == b.foreground % 16;
+  return (a.character == ' ' && !underCursor) || a.foreground % 16 == b.foreground % 16;
 }
 
 // Whether a cell written in a look shows as the wanted cell, so that no colour change is needed.
-bool showsIn(const Look& look, const Cell& wanted) {
+bool showsIn(const Look& look, const Cell& wanted, bool underCursor) {
   const Cell written{wanted.character, static_cast<std::uint8_t>(look.foreground),
                      static_cast<std::uint8_t>(look.background), look.blink};
-  return looksSame(written, wanted);
+  return looksSame(written, wanted, underCursor);
+}
+
+bool isUnderCursor(const Screen& s, int row, int column) {
+  return s.state.cursorVisible && s.state.cursorRow == row && s.state.cursorColumn == column;
 }
 
 std::size_t cupCost(int row, int column) {
@@ -63,7 +73,7 @@ bool visiblyDifferent(const Screen& a, const Screen& b) {
     return true;
   for (int r = 1; r <= console::rows; ++r) {
     for (int c = 1; c <= console::columns; ++c) {
-      if (!looksSame(a.at(r, c), b.at(r, c))) return true;
+      if (!looksSame(a.at(r, c), b.at(r, c), isUnderCursor(b, r, c))) return true;
     }
   }
   return false;
@@ -79,7 +89,8 @@ std::size_t fullRedraw(const Screen& s) {
     bytes += cupCost(r, 1);
     for (int c = 1; c <= console::columns; ++c) {
       const Cell& cell = s.at(r, c);
-      if (!haveLook || !showsIn(look, cell)) {
+      // Here every blank, the one under the cursor too, is taken in any foreground.
+      if (!haveLook || !showsIn(look, cell, false)) {
         look = lookOf(cell);
         haveLook = true;
         bytes += sgrCost(look);
@@ -121,18 +132,21 @@ std::size_t moveCost(const Terminal& t, int row, int column, bool cheapest) {
   return cost;
 }
 
-// The least a frame can send from what the terminal shows: the changed cells themselves, a cursor
-// move where a run of them does not start at the cursor, a colour change where a cell needs other
-// colours, and the cursor placed and shown or hidden as the screen has it.
+// The least a frame can send from what the terminal shows: the changed and the unknown cells
+// themselves, one byte each; a cursor move where a run of them does not start at the cursor; a
+// colour change where a cell needs other colours; and the cursor placed and shown or hidden as the
+// screen has it. The blank under a visible cursor counts as changed when its foreground is not the
+// screen's, since the cursor is drawn in it; other blanks ignore their foreground.
 std::size_t diffCost(Terminal& t, const Screen& s, bool cheapestMoves) {
   std::size_t bytes = 0;
   for (int r = 1; r <= console::rows; ++r) {
     for (int c = 1; c <= console::columns; ++c) {
       const Cell& wanted = s.at(r, c);
       Cell& shown = t.cells.at(r, c);
-      if (looksSame(shown, wanted)) continue;
+      const bool underCursor = isUnderCursor(s, r, c);
+      if (looksSame(shown, wanted, underCursor)) continue;
       bytes += moveCost(t, r, c, cheapestMoves);
-      if (!showsIn(t.look, wanted)) {
+      if (!showsIn(t.look, wanted, underCursor)) {
         t.look = lookOf(wanted);
         bytes += sgrCost(t.look);
       }
@@ -156,24 +170,22 @@ std::size_t diffCost(Terminal& t, const Screen& s, bool cheapestMoves) {
 }
 
 // Repeats n scrolls of rows 1 to 24 as the renderer does (scroll region, cursor to its bottom row,
-// the fill colour, n index steps, the region back), then sends the diff.
+// n index steps, the region back), then sends the diff. The rows brought in are unknown: a terminal
+// with background-colour erase fills them in the colours in force, one without it (GNU screen by
+// default, tmux) in its own default colours. No erase paints a colour on the latter, and repeating
+// a character is not among the sequences every terminal takes, so the cheapest correct way to paint
+// such a row is to write each of its 80 characters, with a colour change where the colours change:
+// the diff counts exactly that, since an unknown cell matches nothing.
 std::size_t scrollThenDiffCost(Terminal& t, const Screen& s, int n, bool cheapestMoves) {
   std::string region;
   escape::appendScrollRegion(region, 1, console::lastScrollingRow);
-  std::size_t bytes = region.size() + cupCost(console::lastScrollingRow, 1) +
-                      static_cast<std::size_t>(n) * escape::index.size() +
-                      escape::resetScrollRegion.size();
-  const Look fill{s.state.foreground % 16, s.state.background % 8, false};
-  if (!(t.look == fill)) {
-    bytes += sgrCost(fill);
-    t.look = fill;
-  }
+  const std::size_t bytes = region.size() + cupCost(console::lastScrollingRow, 1) +
+                            static_cast<std::size_t>(n) * escape::index.size() +
+                            escape::resetScrollRegion.size();
   auto& cells = t.cells.cells;
   std::move(cells.begin() + n, cells.begin() + console::lastScrollingRow, cells.begin());
-  const Cell blank{' ', static_cast<std::uint8_t>(fill.foreground),
-                   static_cast<std::uint8_t>(fill.background), false};
   for (int r = console::lastScrollingRow - n; r < console::lastScrollingRow; ++r)
-    cells[static_cast<std::size_t>(r)].fill(blank);
+    cells[static_cast<std::size_t>(r)].fill(Cell{unknownCharacter, 0, 0, false});
   t.cursorRow = 1;  // resetting the region homes the cursor
   t.cursorColumn = 1;
   return bytes + diffCost(t, s, cheapestMoves);

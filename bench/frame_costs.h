@@ -14,10 +14,12 @@ struct FrameCosts {
   std::size_t visibleChanges = 0;   // those that differ visibly from the one before
   std::size_t rendererBytes = 0;    // the terminal renderer, the give-back at the end included
   std::size_t fullRedrawBytes = 0;  // every cell of every visibly changed frame
-  // The lower bound: the changed cells, one cursor move (CUP) per run of them unless the cursor
-  // already stands at its start, one colour change per change of colour, and the cursor's own
-  // moves and visibility. A frame after scrolls of the grid may first repeat them with the scroll
-  // region, as the renderer does, where that costs less.
+  // The lower bound: the changed cells, one byte each, one cursor move (CUP) per run of them
+  // unless the cursor already stands at its start, one colour change per change of colour, and the
+  // cursor's own moves and visibility. The blank under a visible cursor is changed when its
+  // foreground is not the screen's. A frame after scrolls of the grid may first repeat them with
+  // the scroll region, as the renderer does, where that costs less; every cell of the rows that
+  // brings in then counts as changed, since the terminal may have filled them in any colours.
   std::size_t lowerBound = 0;
   // The same without repeating scrolls: a plain cell diff.
   std::size_t cellDiffBound = 0;
