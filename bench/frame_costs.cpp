@@ -4,6 +4,7 @@
 #include "bench/frame_costs.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "console/terminal/escape_codes.h"
@@ -103,11 +104,16 @@ std::size_t fullRedraw(const Screen& s) {
   return bytes;
 }
 
-// What the terminal shows, for the lower bound: a fresh terminal is blank in its default colours
-// with its cursor shown at the top left.
+// What the terminal shows, for the lower bound. A fresh terminal holds whatever was on it before,
+// in colours of its own, which need not be any of the screen's: every cell is unknown and so are
+// the colours in force. Its cursor is shown at the top left.
 struct Terminal {
+  Terminal() {
+    for (auto& row : cells.cells)
+      row.fill(Cell{unknownCharacter, 0, 0, false});
+  }
   Screen cells;  // only the cells are used
-  Look look;
+  std::optional<Look> look;
   int cursorRow = 1;
   int cursorColumn = 1;  // 0 when unknown (after the last column)
   bool cursorVisible = true;
@@ -146,13 +152,13 @@ std::size_t diffCost(Terminal& t, const Screen& s, bool cheapestMoves) {
       const bool underCursor = isUnderCursor(s, r, c);
       if (looksSame(shown, wanted, underCursor)) continue;
       bytes += moveCost(t, r, c, cheapestMoves);
-      if (!showsIn(t.look, wanted, underCursor)) {
+      if (!t.look || !showsIn(*t.look, wanted, underCursor)) {
         t.look = lookOf(wanted);
-        bytes += sgrCost(t.look);
+        bytes += sgrCost(*t.look);
       }
       ++bytes;
-      shown = Cell{wanted.character, static_cast<std::uint8_t>(t.look.foreground),
-                   static_cast<std::uint8_t>(t.look.background), t.look.blink};
+      shown = Cell{wanted.character, static_cast<std::uint8_t>(t.look->foreground),
+                   static_cast<std::uint8_t>(t.look->background), t.look->blink};
       t.cursorRow = r;
       t.cursorColumn = c == console::columns ? 0 : c + 1;
     }

@@ -19,7 +19,8 @@ struct FrameCosts {
   // cursor's own moves and visibility. The blank under a visible cursor is changed when its
   // foreground is not the screen's. A frame after scrolls of the grid may first repeat them with
   // the scroll region, as the renderer does, where that costs less; every cell of the rows that
-  // brings in then counts as changed, since the terminal may have filled them in any colours.
+  // brings in then counts as changed, since the terminal may have filled them in any colours. So
+  // does every cell of the first frame, on a terminal that shows whatever it showed before.
   std::size_t lowerBound = 0;
   // The same without repeating scrolls: a plain cell diff.
   std::size_t cellDiffBound = 0;

@@ -34,6 +34,14 @@ Screen lettered() {
   return s;
 }
 
+TEST(FrameCosts, TheFirstFramePaintsEveryCellSinceTheTerminalShowsWhatItShowedBefore) {
+  // A screen of blanks in the default colours: ESC[0;37;40m (10), the 2000 blanks, ESC[r;1H for
+  // rows 2 to 25 (8 of 6 bytes, 16 of 7) and ESC[?25l (6) for the hidden cursor.
+  const FrameCosts costs = measureFrames({Screen{}});
+  EXPECT_EQ(costs.lowerBound, 2176u);
+  EXPECT_EQ(costs.tightBound, 2176u);
+}
+
 TEST(FrameCosts, ARowAScrollBringsInIsPaintedCellByCellInItsColours) {
   const Screen before = lettered();
   Screen after = before;
