@@ -13,6 +13,14 @@
 // animation frame callback; Chromium begins its frames at 60 Hz, so this wait is the browser's
 // clock and not the page's work), and the frame's own work, from its start to its end. The main
 // thread's time per key (Chromium's performance metrics over the session) is the page's cost.
+//
+// The session is typed as the browser tests type, each key pressed and released at once: its
+// keyup then often reaches the page while the key's frame is being made, and as input it runs
+// before the task that marks the end of the frame, so that the figure holds the keyup's handling
+// too. The session is therefore typed a second time, in a fresh page, with each key held down
+// until its frame is painted and released after, as a person's keys come up long after the
+// frame; both figures are printed, with how many keys' keyups were handled before their frame's
+// end.
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -41,11 +49,29 @@ function instrumentPage() {
       channel.port1.onmessage = () => record(performance.now(), frameStart);
       channel.port2.postMessage(0);
     });
+  // Resolves once the next key's frame is painted, or after 300 ms for a key that changes
+  // nothing; asked for before the key is pressed, so that nothing of the wait runs in between.
+  bench.nextPainted = () =>
+    new Promise((resolve) => {
+      const timer = setTimeout(resolve, 300);
+      bench.whenPainted = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+    });
   addEventListener(
     'keydown',
     (event) => {
       pendingKey = { down: event.timeStamp, changed: null, frameStart: null, painted: null };
       bench.keys.push(pendingKey);
+    },
+    true,
+  );
+  addEventListener(
+    'keyup',
+    () => {
+      const key = bench.keys[bench.keys.length - 1];
+      if (key && key.up === undefined) key.up = performance.now();
     },
     true,
   );
@@ -64,6 +90,8 @@ function instrumentPage() {
       afterFrame((t, frameStart) => {
         key.painted = t;
         key.frameStart = frameStart;
+        if (bench.whenPainted) bench.whenPainted();
+        bench.whenPainted = null;
       });
     }
   }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
@@ -113,6 +141,28 @@ function statusBytes(pid, field) {
 async function processes(browserSession) {
   const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
   return processInfo;
+}
+
+// The figures of one typed session, from the page's record of its keys.
+function printKeyFigures(keys, how) {
+  const toChange = keys.map((k) => k.changed - k.down);
+  const toPaint = keys.map((k) => k.painted - k.down);
+  const toFrame = keys.map((k) => k.frameStart - k.changed);
+  const frameWork = keys.map((k) => k.painted - k.frameStart);
+  const upFirst = keys.filter((k) => k.up !== undefined && k.up < k.painted).length;
+  console.log(`keys ${how}: ${keys.length} keys, ${upFirst} of them with their keyup handled before their frame's end`);
+  console.log(
+    `key to screen changed        median ${ms(median(toChange))}, max ${ms(maximum(toChange))} over ${keys.length} keys`,
+  );
+  console.log(
+    `key to frame painted         median ${ms(median(toPaint))}, max ${ms(maximum(toPaint))} (with the wait for the next 60 Hz frame)`,
+  );
+  console.log(
+    `  screen changed to frame    median ${ms(median(toFrame))}, max ${ms(maximum(toFrame))} (the wait for the frame to begin)`,
+  );
+  console.log(
+    `  the frame's work           median ${ms(median(frameWork))}, max ${ms(maximum(frameWork))} (its start to its end on the main thread)`,
+  );
 }
 
 async function main() {
@@ -169,22 +219,18 @@ async function main() {
   await typeSession(page);
   const sessionEnd = await metrics();
   const keys = await page.evaluate(() => window.__bench.keys);
-  const toChange = keys.map((k) => k.changed - k.down);
-  const toPaint = keys.map((k) => k.painted - k.down);
-  console.log(
-    `key to screen changed        median ${ms(median(toChange))}, max ${ms(maximum(toChange))} over ${keys.length} keys`,
-  );
-  const toFrame = keys.map((k) => k.frameStart - k.changed);
-  const frameWork = keys.map((k) => k.painted - k.frameStart);
-  console.log(
-    `key to frame painted         median ${ms(median(toPaint))}, max ${ms(maximum(toPaint))} (with the wait for the next 60 Hz frame)`,
-  );
-  console.log(
-    `  screen changed to frame    median ${ms(median(toFrame))}, max ${ms(maximum(toFrame))} (the wait for the frame to begin)`,
-  );
-  console.log(
-    `  the frame's work           median ${ms(median(frameWork))}, max ${ms(maximum(frameWork))} (its start to its end on the main thread)`,
-  );
+  printKeyFigures(keys, 'pressed and released at once');
+
+  // The same session with each key held until its frame is painted, in a fresh page.
+  const heldContext = await browser.newContext();
+  const held = await heldContext.newPage();
+  await held.addInitScript(instrumentPage);
+  await held.goto(pageUrl);
+  await held.waitForFunction(() => window.__bench.titlePainted !== null);
+  await typeSessionHeld(held);
+  printKeyFigures(await held.evaluate(() => window.__bench.keys), 'held until painted');
+  await heldContext.close();
+
   // The same keys typed into an empty page: what Chromium spends on a key event of its own.
   const blank = await browser.newPage();
   await blank.goto('about:blank');
@@ -237,6 +283,21 @@ async function typeSession(page) {
   for (const keys of session) {
     for (const key of keys.match(/\{[^}]*\}|./g)) {
       await pressKeys(page, key);
+      await new Promise((resolve) => setTimeout(resolve, 60));
+    }
+  }
+}
+
+// Types the session holding each key down until the frame it brought is painted (or, for a key
+// that changes nothing, a moment has passed), then releasing it.
+async function typeSessionHeld(page) {
+  for (const keys of session) {
+    for (const key of keys.match(/\{[^}]*\}|./g)) {
+      const name = key.length > 1 ? key.slice(1, -1) : key;
+      const painted = page.evaluate(() => window.__bench.nextPainted());
+      await page.keyboard.down(name);
+      await painted;
+      await page.keyboard.up(name);
       await new Promise((resolve) => setTimeout(resolve, 60));
     }
   }

@@ -105,18 +105,40 @@ var zandiroStart = (function () {
   }
 
   const cursorAt = {row: 1, column: 1, visible: false};
+  // The cursor is moved by a transform on a layer of its own, which the compositor moves without
+  // the page being laid out or painted again. It stands at the window's corner and moves by whole
+  // device pixels, its edges where the grid's cell would round them, so that they stay sharp; its
+  // width is the cell's, rounded, and its height (set only when it changes) the bar's from 1.02em
+  // to 1.18em of the cell. fit() measures the grid. A hidden cursor is not moved: it is placed
+  // when it is shown.
+  const cell = {left: 0, top: 0, width: 0, height: 0, size: 0, ratio: 1, bar: 0};
+  const placed = {row: 0, column: 0};
+  function placeCursor(row, column) {
+    placed.row = row;
+    placed.column = column;
+    const r = cell.ratio;
+    const pixel = (length) => Math.round(length * r) / r;
+    const x = pixel(cell.left + (column - 1) * cell.width);
+    const top = cell.top + (row - 1) * cell.height;
+    const y = pixel(top + 1.02 * cell.size);
+    const bar = Math.max(1 / r, pixel(top + 1.18 * cell.size) - y);
+    if (bar !== cell.bar) {
+      cell.bar = bar;
+      cursor.style.height = bar + 'px';
+    }
+    cursor.style.transform = 'translate(' + x + 'px,' + y + 'px)';
+  }
 
   function showCursor(row, column, visible) {
     if (screen.dataset.cursorRow !== String(row)) screen.dataset.cursorRow = row;
     if (screen.dataset.cursorColumn !== String(column)) screen.dataset.cursorColumn = column;
     const shown = visible ? 'true' : 'false';
     if (screen.dataset.cursorVisible !== shown) screen.dataset.cursorVisible = shown;
-    if (row !== cursorAt.row || column !== cursorAt.column) {
-      cursor.style.setProperty('--row', row - 1);
-      cursor.style.setProperty('--column', column - 1);
+    if (visible) {
+      if (row !== placed.row || column !== placed.column) placeCursor(row, column);
+      const colour = 'f' + (shownAttributes[(row - 1) * columns + column - 1] & 15);
+      if (cursor.className !== colour) cursor.className = colour;
     }
-    const colour = 'f' + (shownAttributes[(row - 1) * columns + column - 1] & 15);
-    if (cursor.className !== colour) cursor.className = colour;
     if (cursor.hidden === visible) cursor.hidden = !visible;
     cursorAt.row = row;
     cursorAt.column = column;
@@ -168,6 +190,16 @@ var zandiroStart = (function () {
     }
     frame.style.setProperty('--cell-width', grid.width / columns + 'px');
     frame.style.setProperty('--grid-width', Math.ceil(grid.width * 64) / 64 + 'px');
+    const origin = screen.getBoundingClientRect();
+    const r = window.devicePixelRatio || 1;
+    Object.assign(cell, {left: origin.left, top: origin.top, width: grid.width / columns,
+                         height: size * 1.25, size, ratio: r});
+    cursor.style.width = Math.max(1, Math.round(cell.width * r)) / r + 'px';
+    if (cursorAt.visible) {
+      placeCursor(cursorAt.row, cursorAt.column);
+    } else {
+      placed.row = 0;
+    }
   }
   fit();
   window.addEventListener('resize', fit);

@@ -308,3 +308,47 @@ for (const [width, height] of windows) {
     expect(new Set(rowTops.map(Math.round)).size, 'rows drawn one below another').toBe(25);
   });
 }
+
+// The cursor is drawn at the foot of the cell that #screen names, in every window and after the
+// window changes size.
+test('the cursor bar lies at the foot of its cell, also after the window is resized', async ({
+  page,
+}) => {
+  const cursorAndCell = () => {
+    const screen = document.getElementById('screen');
+    const cell = [Number(screen.dataset.cursorRow), Number(screen.dataset.cursorColumn)];
+    const { left, right, top, bottom } = document.getElementById('cursor').getBoundingClientRect();
+    return { cell, bar: { left, right, top, bottom } };
+  };
+  await page.setViewportSize({ width: 960, height: 600 });
+  await openPage(page);
+  for (const [keys, width, height] of [
+    [toEntry, 960, 600],
+    ['4', 701, 455],
+    ['0', 1280, 1000],
+  ]) {
+    await pressKeys(page, keys);
+    await page.setViewportSize({ width, height });
+    await expect(page.locator('#screen')).toHaveAttribute('data-cursor-visible', 'true');
+    await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    const { cell, bar } = await page.evaluate(cursorAndCell);
+    const box = await page.evaluate(cellBoxInPage, cell);
+    const rowHeight = await page.evaluate(
+      () => document.querySelector('#screen > .row').getBoundingClientRect().height,
+    );
+    const rowTop = await page.evaluate(
+      (row) => document.querySelectorAll('#screen > .row')[row - 1].getBoundingClientRect().top,
+      cell[0],
+    );
+    const where = `${width}x${height}, cell ${cell}`;
+    expect(Math.abs(bar.left - box.left), `left edge, ${where}`).toBeLessThanOrEqual(1);
+    expect(Math.abs(bar.right - box.right), `right edge, ${where}`).toBeLessThanOrEqual(1);
+    expect(bar.top - rowTop, `top within the cell's lower part, ${where}`).toBeGreaterThan(
+      0.7 * rowHeight,
+    );
+    expect(bar.bottom - rowTop, `bottom within the cell, ${where}`).toBeLessThanOrEqual(
+      rowHeight + 1,
+    );
+    expect(bar.bottom - bar.top, `height, ${where}`).toBeGreaterThanOrEqual(1);
+  }
+});
