@@ -9,8 +9,8 @@
 
 namespace analysis {
 
-void ClassifyValues(console::Console& c, flow::ProgramState& state) {
-  flow::LabValues& lab = state.lab;
+void ClassifyValues(console::Console& c, state::ProgramState& state) {
+  state::LabValues& lab = state.lab;
   // Stored before anything is printed: a gap too large for a float ends the program below the
   // value entry screen, with nothing of the analysis shown.
   lab.anionGap = console::toSingle(c, unroundedAnionGap(lab), position::anionGap);

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "console/console.h"
-#include "flow/program_state.h"
+#include "state/program_state.h"
 
 namespace analysis {
 
 // Computes the anion gap, chooses the band and runs exactly one report; returns when the report is
 // done, after which the menu continues below it.
-void ClassifyValues(console::Console& console, flow::ProgramState& state);
+void ClassifyValues(console::Console& console, state::ProgramState& state);
 
 }  // namespace analysis

@@ -9,17 +9,17 @@
 // turn, for example, a normal pH with a pCO2 of 30 and a bicarbonate of 28 into a mismatch.
 #include "analysis/fallback_check.h"
 
+#include "analysis/gap_notes.h"
 #include "analysis/numeric_rules.h"
 
 namespace analysis {
 
-void FallbackCheck(console::Console& c, flow::ProgramState& state) {
+void FallbackCheck(console::Console& c, state::ProgramState& state) {
   using namespace console;
-  const flow::LabValues& lab = state.lab;
+  const state::LabValues& lab = state.lab;
   const Extended hco3 = widen(lab.hco3);
   if (hco3 >= 25 && hco3 <= 32) {
-    state.verdictText = "NO EVIDENCE OF ACID-BASE DISORDER";
-    printText(c, state.verdictText);
+    printText(c, "NO EVIDENCE OF ACID-BASE DISORDER");
     endLine(c);
     endLine(c);
     endLine(c);
@@ -27,15 +27,15 @@ void FallbackCheck(console::Console& c, flow::ProgramState& state) {
     // pH below 7.35 keeps the high-gap note away.
     const Extended gap = widen(lab.anionGap);
     if (widen(lab.ph) >= highGapNotePh && gap > 14) {
-      printText(c, state.highGapNote);
+      printText(c, highGapNote);
       endLine(c);
     }
     if (gap <= 9) {
-      printText(c, state.lowGapNote);
+      printText(c, lowGapNote);
       endLine(c);
     }
   } else {
-    // A verdict, not an error: the menu follows as after any report. verdictText is left as is.
+    // A verdict, not an error: the menu follows as after any report.
     printText(c, "DATA MISMATCH; RECHECK LAB VALUES");
     endLine(c);
     endLine(c);

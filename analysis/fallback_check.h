@@ -3,12 +3,12 @@
 #pragma once
 
 #include "console/console.h"
-#include "flow/program_state.h"
+#include "state/program_state.h"
 
 namespace analysis {
 
 // Prints below what is on the screen: no evidence of a disorder, with the anion-gap notes, when
 // the bicarbonate lies within 25 to 32; otherwise the data mismatch. Returns without waiting.
-void FallbackCheck(console::Console& console, flow::ProgramState& state);
+void FallbackCheck(console::Console& console, state::ProgramState& state);
 
 }  // namespace analysis

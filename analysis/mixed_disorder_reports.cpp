@@ -3,6 +3,7 @@
 // before its offer, with or without the note.
 #include "analysis/mixed_disorder_reports.h"
 
+#include "analysis/gap_notes.h"
 #include "analysis/numeric_rules.h"
 #include "differential/differential_screen.h"
 
@@ -12,20 +13,19 @@ namespace {
 // The offer: "? " alone on its row, one line read. Only D or d, exactly, takes it; any other
 // answer, Enter alone or Q included, declines without a word, and the report is over. After the
 // differential screen the report prints nothing more.
-void offerDifferential(console::Console& c, flow::ProgramState& state) {
-  state.answer = console::readText(c, "", true);
-  if (state.answer == "D" || state.answer == "d") differential::DifferentialScreen(c, state);
+void offerDifferential(console::Console& c, state::ProgramState& state) {
+  const std::string answer = console::readText(c, "", true);
+  if (answer == "D" || answer == "d") differential::DifferentialScreen(c, state);
 }
 
 }  // namespace
 
-void MixedAcidosisReport(console::Console& c, flow::ProgramState& state) {
+void MixedAcidosisReport(console::Console& c, state::ProgramState& state) {
   using namespace console;
-  state.verdictText = "MIXED ACIDOSIS DISORDER IS POSSIBLE";
-  printText(c, state.verdictText);
+  printText(c, "MIXED ACIDOSIS DISORDER IS POSSIBLE");
   endLine(c);
   if (widen(state.lab.anionGap) <= 9) {
-    printText(c, state.lowGapNote);
+    printText(c, lowGapNote);
     endLine(c);
     endLine(c);
   }
@@ -34,14 +34,13 @@ void MixedAcidosisReport(console::Console& c, flow::ProgramState& state) {
   offerDifferential(c, state);
 }
 
-void MixedAlkalosisReport(console::Console& c, flow::ProgramState& state) {
+void MixedAlkalosisReport(console::Console& c, state::ProgramState& state) {
   using namespace console;
-  state.verdictText = " MIXED ALKALOSIS DISORDER IS POSSIBLE";
-  printText(c, state.verdictText);
+  printText(c, " MIXED ALKALOSIS DISORDER IS POSSIBLE");
   endLine(c);
   endLine(c);
   if (widen(state.lab.anionGap) <= 9) {
-    printText(c, state.lowGapNote);
+    printText(c, lowGapNote);
     endLine(c);
   }
   endLine(c);

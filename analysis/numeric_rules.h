@@ -6,8 +6,8 @@
 // analysis is a whole number, exact in any format, and is written where it is used.
 #pragma once
 
-#include "flow/program_state.h"
 #include "numeric/extended.h"
+#include "state/program_state.h"
 
 namespace analysis {
 
@@ -31,7 +31,7 @@ inline constexpr Extended pco2FallPerHco3 = Extended(1.25);
 inline constexpr Extended hco3FallPer10Pco2 = Extended(2.5);
 
 // The anion gap as computed, before it is stored: na - (hco3 + cl), the sum taken first.
-inline Extended unroundedAnionGap(const flow::LabValues& lab) {
+inline Extended unroundedAnionGap(const state::LabValues& lab) {
   const Extended measuredAnions = widen(lab.hco3) + widen(lab.cl);
   return widen(lab.na) - measuredAnions;
 }

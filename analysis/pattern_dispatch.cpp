@@ -12,7 +12,7 @@
 
 namespace analysis {
 
-void AcidemiaDispatch(console::Console& c, flow::ProgramState& state) {
+void AcidemiaDispatch(console::Console& c, state::ProgramState& state) {
   const Extended pco2 = widen(state.lab.pco2);
   const Extended hco3 = widen(state.lab.hco3);
   if (pco2 > 45 && hco3 >= 25) {
@@ -26,7 +26,7 @@ void AcidemiaDispatch(console::Console& c, flow::ProgramState& state) {
   }
 }
 
-void AlkalemiaDispatch(console::Console& c, flow::ProgramState& state) {
+void AlkalemiaDispatch(console::Console& c, state::ProgramState& state) {
   const Extended pco2 = widen(state.lab.pco2);
   const Extended hco3 = widen(state.lab.hco3);
   if (pco2 < 35 && hco3 <= 32) {

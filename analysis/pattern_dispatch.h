@@ -3,16 +3,16 @@
 #pragma once
 
 #include "console/console.h"
-#include "flow/program_state.h"
+#include "state/program_state.h"
 
 namespace analysis {
 
 // pco2 > 45 with hco3 >= 25: respiratory acidosis; pco2 <= 45 with hco3 < 25: metabolic
 // acidosis; pco2 > 45 with hco3 < 25: mixed acidosis; otherwise the fall-back check.
-void AcidemiaDispatch(console::Console& console, flow::ProgramState& state);
+void AcidemiaDispatch(console::Console& console, state::ProgramState& state);
 
 // pco2 < 35 with hco3 <= 32: respiratory alkalosis; pco2 >= 35 with hco3 > 32: metabolic
 // alkalosis; pco2 < 35 with hco3 > 32: mixed alkalosis; otherwise the fall-back check.
-void AlkalemiaDispatch(console::Console& console, flow::ProgramState& state);
+void AlkalemiaDispatch(console::Console& console, state::ProgramState& state);
 
 }  // namespace analysis

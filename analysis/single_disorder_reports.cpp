@@ -5,22 +5,23 @@
 // report sets a colour: everything prints in the bright white on black of the value entry.
 #include "analysis/single_disorder_reports.h"
 
+#include "analysis/gap_notes.h"
 #include "analysis/numeric_rules.h"
 #include "analysis/program_position.h"
 
 namespace analysis {
 namespace {
 
-void printLowGapNote(console::Console& c, const flow::ProgramState& state) {
-  console::printText(c, state.lowGapNote);
+void printLowGapNote(console::Console& c) {
+  console::printText(c, lowGapNote);
   console::endLine(c);
 }
 
 }  // namespace
 
-void RespAcidosisReport(console::Console& c, flow::ProgramState& state) {
+void RespAcidosisReport(console::Console& c, state::ProgramState& state) {
   using namespace console;
-  const flow::LabValues& lab = state.lab;
+  const state::LabValues& lab = state.lab;
   printText(c, "PATIENT HAS RESP ACIDOSIS.");
   endLine(c);
   // A sentence that stops at its condition: nothing follows it on its row.
@@ -43,12 +44,12 @@ void RespAcidosisReport(console::Console& c, flow::ProgramState& state) {
   printText(c, " IS +/- 1.5 MEQ > OR < ACTUAL HCO3 CONSIDER A MIXED DISORDER.");
   endLine(c);
 
-  if (widen(lab.anionGap) <= 9) printLowGapNote(c, state);
+  if (widen(lab.anionGap) <= 9) printLowGapNote(c);
 }
 
-void MetabolicAcidosisReport(console::Console& c, flow::ProgramState& state) {
+void MetabolicAcidosisReport(console::Console& c, state::ProgramState& state) {
   using namespace console;
-  const flow::LabValues& lab = state.lab;
+  const state::LabValues& lab = state.lab;
   clearScreen(c);
   printText(c, "                PATIENT HAS METABOLIC ACIDOSIS");
   endLine(c);
@@ -79,12 +80,12 @@ void MetabolicAcidosisReport(console::Console& c, flow::ProgramState& state) {
   endLine(c);
 
   // Here the low-gap limit is strict: a gap of exactly 9 earns no note.
-  if (state.currentCode == "MA" && widen(lab.anionGap) < 9) printLowGapNote(c, state);
+  if (state.currentCode == "MA" && widen(lab.anionGap) < 9) printLowGapNote(c);
 }
 
-void RespAlkalosisReport(console::Console& c, flow::ProgramState& state) {
+void RespAlkalosisReport(console::Console& c, state::ProgramState& state) {
   using namespace console;
-  const flow::LabValues& lab = state.lab;
+  const state::LabValues& lab = state.lab;
   clearScreen(c);
   printText(c, "PATIENT HAS RESP ALKALOSIS.");
   endLine(c);
@@ -104,12 +105,12 @@ void RespAlkalosisReport(console::Console& c, flow::ProgramState& state) {
   printText(c, " OTHERWISE CONSIDER A MIXED DISORDER.");
   endLine(c);
 
-  if (widen(lab.anionGap) <= 9) printLowGapNote(c, state);
+  if (widen(lab.anionGap) <= 9) printLowGapNote(c);
 }
 
-void MetabolicAlkalosisReport(console::Console& c, flow::ProgramState& state) {
+void MetabolicAlkalosisReport(console::Console& c, state::ProgramState& state) {
   using namespace console;
-  const flow::LabValues& lab = state.lab;
+  const state::LabValues& lab = state.lab;
   clearScreen(c);
   printText(c, "PATIENT HAS METABOLIC ALKALOSIS");
   endLine(c);
@@ -135,7 +136,7 @@ void MetabolicAlkalosisReport(console::Console& c, flow::ProgramState& state) {
     printText(c, " THE ANION GAP IS ELEVATED WHICH CAN OCCUR IN ALKALEMIC STATES");
     endLine(c);
   }
-  if (gap <= 9) printLowGapNote(c, state);
+  if (gap <= 9) printLowGapNote(c);
 }
 
 }  // namespace analysis

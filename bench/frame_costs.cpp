@@ -7,39 +7,20 @@
 #include <optional>
 #include <string>
 
-#include "console/terminal/escape_codes.h"
-#include "console/terminal/renderer.h"
+#include "console/vt/escape_codes.h"
+#include "console/vt/renderer.h"
 
 namespace bench {
 namespace {
 
 using console::Cell;
 using console::Screen;
-namespace escape = console::terminal::escape;
+namespace escape = console::vt::escape;
 
-struct Look {
-  int foreground = 7;
-  int background = 0;
-  bool blink = false;
-  bool operator==(const Look&) const = default;
-};
-
-Look lookOf(const Cell& c) {
-  return Look{c.foreground % 16, c.background % 8, c.blink};
-}
-
-// A cell of the terminal whose contents are not known: it matches no cell of a screen, so that it
-// is written whatever the screen holds.
-constexpr char unknownCharacter = '\0';
-
-// A blank shows no foreground: blanks that differ only in it look the same, except under a visible
-// cursor (`underCursor`), which terminals draw in the foreground of its cell.
-bool looksSame(const Cell& a, const Cell& b, bool underCursor = false) {
-  if (a.character == unknownCharacter) return false;
-  if (a.character != b.character || a.background % 8 != b.background % 8 || a.blink != b.blink)
-    return false;
-  return (a.character == ' ' && !underCursor) || a.foreground % 16 == b.foreground % 16;
-}
+using console::vt::Look;
+using console::vt::lookOf;
+using console::vt::looksSame;
+constexpr char unknownCharacter = console::vt::Display::unknownCharacter;
 
 // Whether a cell written in a look shows as the wanted cell, so that no colour change is needed.
 bool showsIn(const Look& look, const Cell& wanted, bool underCursor) {
@@ -216,13 +197,13 @@ FrameCosts measureFrames(const std::vector<Screen>& screens) {
   FrameCosts costs;
   costs.screensShown = screens.size();
 
-  console::terminal::Display display;
+  console::vt::Display display;
   for (const Screen& s : screens)
-    costs.rendererBytes += console::terminal::renderFrame(display, s).size();
+    costs.rendererBytes += console::vt::renderFrame(display, s).size();
   if (!screens.empty()) {
     const auto& last = screens.back().state;
     costs.rendererBytes +=
-        console::terminal::renderGiveBack(display, last.cursorRow, last.cursorColumn).size();
+        console::vt::renderGiveBack(display, last.cursorRow, last.cursorColumn).size();
   }
 
   Terminal plain;

@@ -11,7 +11,7 @@
 
 #include "console/console.h"
 #include "console/terminal/raw_mode.h"
-#include "console/terminal/renderer.h"
+#include "console/vt/renderer.h"
 #include "flow/screens.h"
 
 namespace bench {
@@ -39,7 +39,7 @@ class TimingHost : public console::Host {
 
   void present(const console::Screen& screen) override {
     shown_ = screen;  // as the terminal host keeps the screen for a redraw
-    const std::string frame = console::terminal::renderFrame(display_, screen);
+    const std::string frame = console::vt::renderFrame(display_, screen);
     if (!frame.empty()) writeAll(out_, frame);
     if (timing_) lastEnd_ = threadCpuNow();
   }
@@ -77,7 +77,7 @@ class TimingHost : public console::Host {
  private:
   std::deque<char> keys_;
   int out_;
-  console::terminal::Display display_;
+  console::vt::Display display_;
   console::Screen shown_;
   bool timing_ = false;
   std::int64_t start_ = 0;

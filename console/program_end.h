@@ -1,7 +1,9 @@
 // How a run ends. Every end unwinds to the program's entry point as a ProgramEnd, so that the host
-// gives the terminal back in one place.
+// gives the terminal back in one place. The ways of ending are listed once, below, with the name
+// that the page and the test tools show and the exit status of the native program.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace console {
@@ -11,6 +13,8 @@ enum class EndReason {
   breakKey,      // the break key was honoured
   fatalError,    // an Error report was printed
   terminalGone,  // the keyboard went away (end of file or an error on input)
+  notATerminal,  // the native program was started without a terminal; no run began
+  failed,        // the program itself failed (an exception it did not expect)
   waiting,       // scripted runs only: the program asked for a key and none was left
 };
 
@@ -18,8 +22,38 @@ struct ProgramEnd {
   EndReason reason;
 };
 
-// The exit status for each way of ending; documented in the README.
-int exitStatus(EndReason reason);
-std::string_view reasonName(EndReason reason);
+struct Ending {
+  EndReason reason;
+  std::string_view name;
+  int exitStatus;
+};
+
+// In the order of EndReason. The exit statuses are documented in the README and the manual page.
+inline constexpr std::array<Ending, 7> endings = {{
+    {EndReason::quit, "quit", 0},
+    {EndReason::breakKey, "break", 130},
+    {EndReason::fatalError, "fatal", 1},
+    {EndReason::terminalGone, "terminal-gone", 3},
+    {EndReason::notATerminal, "not-a-terminal", 2},
+    {EndReason::failed, "failed", 4},
+    {EndReason::waiting, "waiting", 0},
+}};
+
+constexpr const Ending& endingOf(EndReason reason) {
+  return endings[static_cast<std::size_t>(reason)];
+}
+constexpr int exitStatus(EndReason reason) {
+  return endingOf(reason).exitStatus;
+}
+constexpr std::string_view reasonName(EndReason reason) {
+  return endingOf(reason).name;
+}
+
+static_assert([] {
+  for (std::size_t i = 0; i < endings.size(); ++i) {
+    if (static_cast<std::size_t>(endings[i].reason) != i) return false;
+  }
+  return true;
+}());
 
 }  // namespace console

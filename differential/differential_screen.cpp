@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 5> codes = {"MAI", "MA", "MAK", "RAK", "R
 
 }  // namespace
 
-void DifferentialScreen(console::Console& c, flow::ProgramState& state) {
+void DifferentialScreen(console::Console& c, state::ProgramState& state) {
   using namespace console;
   setColor(c, 15, 0);
   clearScreen(c);

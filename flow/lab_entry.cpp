@@ -4,7 +4,7 @@
 
 namespace flow {
 
-void LabEntry(console::Console& c, ProgramState& state) {
+void LabEntry(console::Console& c, state::ProgramState& state) {
   using namespace console;
   // The heading shows in the light cyan that the menu prompt left in force.
   clearScreen(c);
@@ -14,12 +14,6 @@ void LabEntry(console::Console& c, ProgramState& state) {
   endLine(c);
   printText(c, "Enter requested information:");
   endLine(c);
-
-  state.highGapNote =
-      "THE ANION GAP IS INCREASED BUT ACIDOSIS IS NOT PRESENT. IS THE PATIENT RECEIVING SODIUM "
-      "AS LACTATE ,ACETATE, CITRATE, TICARCILLIN, CARBENICILLIN? ALSO CHECK FOR ALKALEMIA";
-  state.lowGapNote =
-      "THE ANION GAP IS DECREASED - R/O MULTIPLE MYELOMA, HYPOALBUMINEMIA, BROMIDE POISONING.";
 
   for (;;) {
     // A pass after N goes on below the confirmation prompt, without clearing.
@@ -33,11 +27,11 @@ void LabEntry(console::Console& c, ProgramState& state) {
 
     moveCursor(c, 20, 1);
     setColor(c, 12, 0);
-    state.answer = readText(c, "ARE ALL VALUES CORRECT ? TYPE Y/N/Q: ", false);
+    const std::string answer = readText(c, "ARE ALL VALUES CORRECT ? TYPE Y/N/Q: ", false);
     setColor(c, 15, 0);
 
-    if (state.answer == "N" || state.answer == "n") continue;
-    if (state.answer == "Q" || state.answer == "q") {
+    if (answer == "N" || answer == "n") continue;
+    if (answer == "Q" || answer == "q") {
       clearScreen(c);
       endProgram(c, EndReason::quit);
     }

@@ -58,20 +58,20 @@ void drawMenu(console::Console& c, MenuEntry entry) {
 
 }  // namespace
 
-void MainMenu(console::Console& c, ProgramState& state, MenuEntry entry) {
+void MainMenu(console::Console& c, state::ProgramState& state, MenuEntry entry) {
   using namespace console;
   for (;;) {
     drawMenu(c, entry);
-    state.answer = readText(c, "Your choice (D/A/Q)", true);
-    if (is(state.answer, 'D', 'd')) {
+    const std::string answer = readText(c, "Your choice (D/A/Q)", true);
+    if (is(answer, 'D', 'd')) {
       differential::DifferentialScreen(c, state);
       clearScreen(c);
       entry = MenuEntry::afterDifferential;
-    } else if (is(state.answer, 'A', 'a')) {
+    } else if (is(answer, 'A', 'a')) {
       LabEntry(c, state);
       analysis::ClassifyValues(c, state);
       entry = MenuEntry::afterReport;
-    } else if (is(state.answer, 'Q', 'q')) {
+    } else if (is(answer, 'Q', 'q')) {
       clearScreen(c);
       endProgram(c, EndReason::quit);
     } else {

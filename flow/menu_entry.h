@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "flow/program_state.h"
+#include "state/program_state.h"
 
 namespace flow {
 
@@ -14,6 +14,6 @@ enum class MenuEntry {
 };
 
 // Runs the menu from the given entry; never returns. Q ends the program.
-[[noreturn]] void MainMenu(console::Console& console, ProgramState& state, MenuEntry entry);
+[[noreturn]] void MainMenu(console::Console& console, state::ProgramState& state, MenuEntry entry);
 
 }  // namespace flow

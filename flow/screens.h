@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "flow/program_state.h"
+#include "state/program_state.h"
 
 namespace flow {
 
@@ -14,6 +14,6 @@ void TitleScreen(console::Console& console);
 
 // The value entry: the five values, then the confirmation. Returns when the values are confirmed;
 // Q at the confirmation ends the program.
-void LabEntry(console::Console& console, ProgramState& state);
+void LabEntry(console::Console& console, state::ProgramState& state);
 
 }  // namespace flow

@@ -5,7 +5,7 @@
 namespace flow {
 
 void runProgram(console::Console& console) {
-  ProgramState state;
+  state::ProgramState state;
   TitleScreen(console);
   MainMenu(console, state, MenuEntry::fromStart);
 }

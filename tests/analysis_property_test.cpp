@@ -327,10 +327,8 @@ TEST(AnalysisProperty, EveryReportAgainstAnIndependentReference) {
   std::map<std::string, int> outcomes;
   int mismatches = 0;
   for (int i = 0; i < 3000; ++i) {
-    flow::ProgramState state;
-    state.lowGapNote = lowGapNote;
-    state.highGapNote = highGapNote;
-    flow::LabValues& lab = state.lab;
+    state::ProgramState state;
+    state::LabValues& lab = state.lab;
     lab.pco2 = draw(rng, 10, 90, {35, 40, 45, 60, 30});
     lab.ph = draw(rng, 6.9f, 7.9f, {7.35f, 7.39f, 7.40f, 7.41f, 7.3f, 7.5f});
     lab.na = draw(rng, 110, 170, {140, 137, 145});

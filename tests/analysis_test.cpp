@@ -519,7 +519,7 @@ TEST(Analysis, MetabolicAcidosisSetsTheCodeByTheGapAbove14) {
       {114, 100, tiny, "ANION GAP=  14", "MA"},
   };
   for (const Case& k : cases) {
-    flow::ProgramState state;
+    state::ProgramState state;
     state.lab = {30, 7.3f, k.na, k.cl, k.hco3, 0};
     const ScriptedRun run = runScripted(Script(), [&](Console& c) {
       setColor(c, 15, 0);

@@ -121,7 +121,7 @@ TEST(MainMenu, AfterReportAtEachRow) {
   };
   for (const Case& k : cases) {
     const ScriptedRun run = runScripted(Script(), [&](Console& c) {
-      flow::ProgramState state;
+      state::ProgramState state;
       setColor(c, 15, 0);
       moveCursor(c, k.r - 1, 1);
       printText(c, "report");
@@ -138,7 +138,7 @@ TEST(MainMenu, AfterReportAtEachRow) {
 
 TEST(MainMenu, QChoiceAtRow20KeepsItsLastLetterUntilTypedOver) {
   const ScriptedRun run = runScripted(Script(), [](Console& c) {
-    flow::ProgramState state;
+    state::ProgramState state;
     moveCursor(c, 12, 1);
     flow::MainMenu(c, state, flow::MenuEntry::afterReport);
   });

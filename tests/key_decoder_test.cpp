@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/key_decoder.h"
+#include "console/vt/key_decoder.h"
 
 namespace {
 
 using namespace console;
 using namespace std::chrono_literals;
 using namespace std::string_literals;
-using terminal::Clock;
-using terminal::KeyDecoder;
+using vt::Clock;
+using vt::KeyDecoder;
 
 // "\033" is written in octal in the byte strings below: an octal escape ends after three
 // digits, so "\033a" is Esc followed by 'a' (a hex escape would swallow the 'a').

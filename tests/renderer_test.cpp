@@ -1,7 +1,7 @@
 // The renderer's bytes: exact sequences for small changes, the scroll region for a scroll, a full
 // repaint at start; and, through a small terminal emulator fed every frame of whole scripted runs,
 // that what a terminal shows is always the Console's screen.
-#include "console/terminal/renderer.h"
+#include "console/vt/renderer.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +14,7 @@
 #include "flow/screens.h"
 #include "tests/screen_dump.h"
 
-namespace console::terminal {
+namespace console::vt {
 namespace {
 
 // Enough of a VT terminal for what the renderer sends: printable text, BS, CR, LF, IND, CUP,
@@ -530,4 +530,4 @@ TEST(Renderer, EveryFrameOfWholeRunsShowsTheScreen) {
 }
 
 }  // namespace
-}  // namespace console::terminal
+}  // namespace console::vt

@@ -15,10 +15,12 @@
 #include <system_error>
 
 #include "console/break_request.h"
-#include "console/terminal/escape_codes.h"
+#include "console/vt/escape_codes.h"
 
 namespace console::terminal {
 namespace {
+
+namespace escape = vt::escape;
 
 // The signals whose handlers only record; the main flow acts on them.
 constexpr std::array<int, 7> recordedSignals = {SIGINT,  SIGWINCH, SIGTSTP, SIGCONT,

@@ -12,10 +12,13 @@
 
 #include "console/break_request.h"
 #include "console/program_end.h"
-#include "console/terminal/escape_codes.h"
+#include "console/vt/escape_codes.h"
 
 namespace console::terminal {
 namespace {
+
+using vt::Clock;
+namespace escape = vt::escape;
 
 [[noreturn]] void terminalGone() {
   throw ProgramEnd{EndReason::terminalGone};
@@ -52,7 +55,7 @@ void TerminalHost::present(const Screen& screen) {
   serviceSignals();
   shown_ = screen;
   if (tooSmall_) return;
-  const std::string frame = renderFrame(display_, screen);
+  const std::string frame = vt::renderFrame(display_, screen);
   if (!frame.empty()) send(frame);
 }
 
@@ -183,7 +186,7 @@ void TerminalHost::giveBack(bool ending) noexcept {
       row = shown_->state.cursorRow;
       column = shown_->state.cursorColumn;
     }
-    std::string bytes = renderGiveBack(display_, row, column);
+    std::string bytes = vt::renderGiveBack(display_, row, column);
     // A shell takes its prompt to start at column 1 and redraws a long command line wrongly when
     // it does not; so after the last screen, left standing, the prompt gets a row of its own. On
     // row 25 that line end scrolls the terminal by one row. At column 1 (after Q, at 1,1 on a
@@ -210,11 +213,11 @@ void TerminalHost::readSize() {
 
 void TerminalHost::redraw() {
   if (tooSmall_) {
-    send(renderTooSmall(display_, terminalColumns_, terminalRows_));
+    send(vt::renderTooSmall(display_, terminalColumns_, terminalRows_));
     return;
   }
   display_.known = false;
-  if (shown_) send(renderFrame(display_, *shown_));
+  if (shown_) send(vt::renderFrame(display_, *shown_));
 }
 
 void TerminalHost::readInput() {

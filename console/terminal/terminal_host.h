@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "console/host.h"
-#include "console/terminal/key_decoder.h"
 #include "console/terminal/raw_mode.h"
-#include "console/terminal/renderer.h"
 #include "console/terminal/signal_bridge.h"
+#include "console/vt/key_decoder.h"
+#include "console/vt/renderer.h"
 
 namespace console::terminal {
 
@@ -65,8 +65,8 @@ class TerminalHost : public Host {
   int output_;
   SignalBridge signals_;
   RawMode rawMode_;
-  KeyDecoder decoder_;
-  Display display_;
+  vt::KeyDecoder decoder_;
+  vt::Display display_;
   std::optional<Screen> shown_;
   int terminalColumns_ = columns;
   int terminalRows_ = rows;

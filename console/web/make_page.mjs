@@ -1,5 +1,5 @@
-// Makes the one-file web page: the markup of page.html with page.css as its style and, as its one
-// script, page.js, the program's loader and the program's WebAssembly in base64. The page's
+// Makes the one-file web page: the markup of page.html with page.css as its style, after the
+// colour rules made from the one palette, and, as its one script, page.js, the program's loader and the program's WebAssembly in base64. The page's
 // Content-Security-Policy names the hashes of exactly that style and that script, so that nothing
 // else can run or be styled, and allows pictures only from data: addresses (the cursor's, inside
 // the style), so that nothing can be fetched.
@@ -8,14 +8,19 @@
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
+import {readPalette} from './palette.cjs';
 
 const [pageFolder, programScript, programWasm, output] = process.argv.slice(2);
 const read = (path) => readFileSync(path, 'utf8');
 
-// The 16 PC colours, as the style names them f0 to f15.
-const palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
-  '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
-  '#ffffff'];
+// The 16 PC colours (console/palette.txt): the style names them --pc0 to --pc15, and the
+// classes f0 to f15 (the character) and b0 to b7 (the cell) give them.
+const palette = readPalette();
+const colourRules = [
+  `:root { ${palette.map((colour, n) => `--pc${n}: ${colour};`).join(' ')} }\n`,
+  ...palette.map((_, n) => `.f${n} { color: var(--pc${n}); }\n`),
+  ...palette.slice(0, 8).map((_, n) => `.b${n} { background-color: var(--pc${n}); }\n`),
+].join('');
 
 // A 1x1 GIF that shows the colour and then nothing, each for `delay` hundredths of a second, for
 // ever: two frames, each one pixel of a two-entry palette (the colour, and a transparent entry).
@@ -38,7 +43,7 @@ const cursorPictures = palette.map((colour, n) =>
   `#cursor.f${n} { background-image: url(data:image/gif;base64,` +
   `${blinkingPixel(colour, 53).toString('base64')}); }\n`).join('');
 
-const style = read(join(pageFolder, 'page.css')) + cursorPictures;
+const style = colourRules + read(join(pageFolder, 'page.css')) + cursorPictures;
 const script = [
   read(join(pageFolder, 'page.js')),
   read(programScript),

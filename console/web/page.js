@@ -1,6 +1,7 @@
-// The page's script: draws the screens the program presents, turns the keyboard, pastes and the
-// on-screen keyboard into the program's keys (PC character codes and scan codes, as the terminal
-// host delivers them), wakes the program's key wait, and starts a fresh run on "Start again".
+// The page's script: draws the screens the program presents, turns the keyboard (through the
+// program's own key table), pastes and the on-screen keyboard into the program's keys (PC
+// character codes and scan codes, as the terminal host delivers them), wakes the program's key
+// wait, and starts a fresh run on "Start again".
 // It runs nothing of its own while the program waits: no timer, no polling, no animation frame.
 'use strict';
 
@@ -259,108 +260,47 @@ var zandiroStart = (function () {
       return new Promise((resolve) => { wake = resolve; });
     },
     ended(how, cursorRow, cursorColumn, message) { finish(how, cursorRow, cursorColumn, message); },
+    connect,
   };
-
-  // The PC codes of the keys without a character: plain, with Shift, with Ctrl, with Alt. When
-  // modifiers combine, Alt wins over Ctrl and Ctrl over Shift.
-  const namedKeys = {
-    Home: [71, 71, 119, 151],
-    ArrowUp: [72, 72, 141, 152],
-    PageUp: [73, 73, 132, 153],
-    ArrowLeft: [75, 75, 115, 155],
-    Clear: [76, 76, 143, 76],  // keypad 5 with NumLock off
-    ArrowRight: [77, 77, 116, 157],
-    End: [79, 79, 117, 159],
-    ArrowDown: [80, 80, 145, 160],
-    PageDown: [81, 81, 118, 161],
-    Insert: [82, 82, 146, 162],
-    Delete: [83, 83, 147, 163],
-    F11: [133, 135, 137, 139],
-    F12: [134, 136, 138, 140],
-  };
-  for (let n = 1; n <= 10; n++) namedKeys['F' + n] = [58 + n, 83 + n, 93 + n, 103 + n];
-
-  // Alt+key gives the code of the key's place on the PC keyboard, read as the US layout.
-  const altCodes = {};
-  for (const [keys, first] of [['1234567890-=', 120], ['qwertyuiop[]', 16],
-                               ["asdfghjkl;'`", 30], ['\\zxcvbnm,./', 43]]) {
-    for (let i = 0; i < keys.length; i++) altCodes[keys[i]] = first + i;
-  }
-  const physicalKeys = {
-    Minus: '-', Equal: '=', BracketLeft: '[', BracketRight: ']', Semicolon: ';', Quote: "'",
-    Backquote: '`', Backslash: '\\', IntlBackslash: '\\', Comma: ',', Period: '.', Slash: '/',
-    Space: ' ',
-  };
-  function usKey(event) {
-    const code = event.code;
-    if (/^Key[A-Z]$/.test(code)) return code[3].toLowerCase();
-    if (/^(Digit|Numpad)[0-9]$/.test(code)) return code[code.length - 1];
-    if (physicalKeys[code]) return physicalKeys[code];
-    return event.key.length === 1 ? event.key.toLowerCase() : '';
-  }
-
-  // Ctrl with a character: its control code as a terminal sends it (Ctrl+Space and Ctrl+@ give
-  // the NUL, which the PC delivers as scan code 3).
-  const controlCodes = {
-    ' ': scanKey + 3, '@': scanKey + 3, '2': scanKey + 3, '[': 27, '3': 27, '\\': 28, '4': 28,
-    ']': 29, '5': 29, '^': 30, '6': 30, '_': 31, '7': 31, '?': 127, '8': 127,
-  };
-  function controlKey(event) {
-    let letter = event.key.length === 1 ? event.key.toLowerCase() : '';
-    if (!/^[a-z]$/.test(letter) && /^Key[A-Z]$/.test(event.code)) letter = event.code[3].toLowerCase();
-    if (/^[a-z]$/.test(letter)) return letter.charCodeAt(0) - 96;
-    if (event.key in controlCodes) return controlCodes[event.key];
-    return null;
-  }
 
   function selectedText() {
     const selection = window.getSelection();
     return selection !== null && selection.toString() !== '';
   }
 
-  // The key an event stands for, or null; 'break' for the break key, 'browser' for a key left to
-  // the browser (copy with text selected, paste, zoom and the like).
-  function keyOf(event) {
-    const shift = event.shiftKey;
+  // What a key event stands for, asked of the program, which maps the browser's key names through
+  // its one key table: -1 nothing, -2 the break key, -3 a key left to the browser (copy with text
+  // selected, paste, zoom and the like), else one or two keys (the second times 512). The program
+  // hands over the function when it starts; until then keys wait here as the events said them.
+  let keyOfProgram = null;
+  let unread = [];
+  function flagsOf(event) {
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
-    const ctrl = event.ctrlKey && !altGraph;
-    const alt = event.altKey && !altGraph;
-    const key = event.key;
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (altGraph ? 8 : 0) | (selectedText() ? 16 : 0);
+  }
+  function keyOf(key, code, flags) {
+    const answer = keyOfProgram(key, code, flags);
+    if (answer === -2) return 'break';
+    if (answer === -3) return 'browser';
+    if (answer < 0) return null;
+    return answer >= 512 ? [answer & 511, answer >> 9] : answer;
+  }
+  function connect(keyOfInProgram) {
+    keyOfProgram = keyOfInProgram;
+    const waiting = unread;
+    unread = [];
+    for (const [key, code, flags] of waiting) act(keyOf(key, code, flags));
+  }
 
-    if (event.code === 'Pause' || key === 'Pause' || key === 'Cancel') {
-      return ctrl ? 'break' : null;
+  function act(key) {
+    if (key === 'break') {
+      pressBreak();
+    } else if (Array.isArray(key)) {
+      key.forEach(push);
+    } else if (key !== null && key !== 'browser') {
+      push(key);
     }
-    const codes = namedKeys[key];
-    if (codes) return scanKey + (alt ? codes[3] : ctrl ? codes[2] : shift ? codes[1] : codes[0]);
-
-    switch (key) {
-      case 'Enter':
-        return alt ? scanKey + 28 : 13;
-      case 'Backspace':
-        return alt ? scanKey + 14 : 8;
-      case 'Tab':
-        return alt ? scanKey + 165 : ctrl ? scanKey + 148 : shift ? scanKey + 15 : 9;
-      case 'Escape':
-        return 27;
-      default:
-        break;
-    }
-    if (key.length !== 1) return null;
-
-    if (ctrl && alt) return null;
-    if (ctrl) {
-      const letter = controlKey(event);
-      if (letter === 3) return selectedText() ? 'browser' : 'break';
-      if (letter === 22) return 'browser';  // Ctrl+V: the paste arrives as typed keys
-      return letter === null ? 'browser' : letter;
-    }
-    if (alt) {
-      const place = usKey(event);
-      if (place === ' ') return [27, 32];  // Esc, then the blank, as a terminal sends Alt+Space
-      return place in altCodes ? scanKey + altCodes[place] : null;
-    }
-    const code = key.charCodeAt(0);
-    return code >= 1 && code <= 255 ? code : null;
   }
 
   window.addEventListener('keydown', (event) => {
@@ -370,16 +310,15 @@ var zandiroStart = (function () {
       if (browserKey && !event.isComposing) event.preventDefault();
       return;
     }
-    const key = keyOf(event);
+    if (keyOfProgram === null) {
+      unread.push([event.key, event.code, flagsOf(event)]);
+      if (browserKey) event.preventDefault();
+      return;
+    }
+    const key = keyOf(event.key, event.code, flagsOf(event));
     if (key === 'browser') return;
     if (key !== null || browserKey) event.preventDefault();
-    if (key === 'break') {
-      pressBreak();
-    } else if (Array.isArray(key)) {
-      key.forEach(push);
-    } else if (key !== null) {
-      push(key);
-    }
+    act(key);
   }, true);
 
   // A paste is typed: each character as its key, a line break (CR, LF or both) as Enter.
@@ -432,6 +371,7 @@ var zandiroStart = (function () {
 
   // ---- Runs ----
 
+  // The line below the grid for each ending, by the name the program gives it.
   const endings = {
     quit: 'ZANDIRO has ended.',
     break: 'ZANDIRO was stopped by the break key.',
@@ -447,6 +387,8 @@ var zandiroStart = (function () {
     wake = null;
     discardKeys();
     breakPending = false;
+    keyOfProgram = null;
+    unread = [];
     showCursor(cursorRow, cursorColumn, true);
     screen.dataset.ended = how;
     endingText.textContent = endings[how] + (how === 'failed' ? message : '');
@@ -469,6 +411,8 @@ var zandiroStart = (function () {
     delete screen.dataset.ended;
     discardKeys();
     breakPending = false;
+    keyOfProgram = null;
+    unread = [];
     running = true;
     createProgram({page: program, wasmBinary, onAbort: fail})
         .then((instance) => instance._zandiroRun())

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "console/break_request.h"
+#include "console/web/web_keys.h"
 
 namespace {
 
@@ -27,19 +28,71 @@ EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
 // Suspends the program until a key waits or the break key is pressed; 1 for the break key.
 EM_ASYNC_JS(int, pageWaitForKey, (), { return await Module.page.waitForKey(); });
 
-EM_JS(void, pageEnded, (int ending, int cursorRow, int cursorColumn, const char* message,
-                        int messageLength), {
-  Module.page.ended(["quit", "break", "fatal", "failed"][ending], cursorRow, cursorColumn,
+EM_JS(void, pageEnded, (const char* ending, int endingLength, int cursorRow, int cursorColumn,
+                        const char* message, int messageLength), {
+  Module.page.ended(UTF8ToString(ending, endingLength), cursorRow, cursorColumn,
                     UTF8ToString(message, messageLength));
+});
+
+// Hands the page the one function through which it asks what a key event stands for: it writes
+// the event's key and code names into `text` (two strings of `size` bytes) and calls
+// zandiroKeyOf with the modifiers.
+EM_JS(void, pageConnect, (char* text, int size), {
+  Module.page.connect(function(key, code, flags) {
+    stringToUTF8(key, text, size);
+    stringToUTF8(code, text + size, size);
+    return Module._zandiroKeyOf(flags);
+  });
 });
 // clang-format on
 
 constexpr int keyNone = -1;
 constexpr int scanKeyBase = 256;
 
+// The key event the page asks about: its key and code names, each a string of at most
+// keyTextSize - 1 bytes (the longest name the program knows is far shorter).
+constexpr int keyTextSize = 32;
+char keyText[2 * keyTextSize];
+
+int pageCode(console::Key key) {
+  return key.kind == console::Key::Kind::scan ? scanKeyBase + key.code : key.code;
+}
+
 }  // namespace
 
+// What the page does with a key event, for the page's keydown handler: -1 nothing, -2 the break
+// key, -3 leave it to the browser; else the keys to type, each as the page queues them (the
+// character code, or 256 plus the scan code), the first plus 512 times the second (0 for none).
+// Flags: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr, 16 text selected.
+extern "C" EMSCRIPTEN_KEEPALIVE int zandiroKeyOf(int flags) {
+  using console::web::KeyAction;
+  const std::string_view key(keyText);
+  const std::string_view code(keyText + keyTextSize);
+  const KeyAction action = console::web::keyAction({.key = key,
+                                                    .code = code,
+                                                    .shift = (flags & 1) != 0,
+                                                    .ctrl = (flags & 2) != 0,
+                                                    .alt = (flags & 4) != 0,
+                                                    .altGraph = (flags & 8) != 0,
+                                                    .textSelected = (flags & 16) != 0});
+  switch (action.kind) {
+    case KeyAction::Kind::ignore:
+      return -1;
+    case KeyAction::Kind::breakKey:
+      return -2;
+    case KeyAction::Kind::browser:
+      return -3;
+    case KeyAction::Kind::type:
+      break;
+  }
+  return pageCode(action.keys[0]) + (action.count > 1 ? 512 * pageCode(action.keys[1]) : 0);
+}
+
 namespace console::web {
+
+WebHost::WebHost() {
+  pageConnect(keyText, keyTextSize);
+}
 
 void WebHost::present(const Screen& screen) {
   std::size_t i = 0;
@@ -77,25 +130,11 @@ void WebHost::discardTypeAhead() {
   pageDiscardKeys();
 }
 
-void WebHost::finish(const Screen& screen, Ending ending, std::string_view message) {
+void WebHost::finish(const Screen& screen, EndReason reason, std::string_view message) {
   present(screen);
-  pageEnded(static_cast<int>(ending), screen.state.cursorRow, screen.state.cursorColumn,
-            message.data(), static_cast<int>(message.size()));
-}
-
-Ending endingOf(EndReason reason) {
-  switch (reason) {
-    case EndReason::quit:
-      return Ending::quit;
-    case EndReason::breakKey:
-      return Ending::breakKey;
-    case EndReason::fatalError:
-      return Ending::fatalError;
-    case EndReason::terminalGone:
-    case EndReason::waiting:
-      break;
-  }
-  return Ending::failed;
+  const std::string_view name = reasonName(reason);
+  pageEnded(name.data(), static_cast<int>(name.size()), screen.state.cursorRow,
+            screen.state.cursorColumn, message.data(), static_cast<int>(message.size()));
 }
 
 }  // namespace console::web

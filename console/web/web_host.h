@@ -14,11 +14,10 @@
 
 namespace console::web {
 
-// How a run ended, as the page shows it below the last screen.
-enum class Ending : std::uint8_t { quit, breakKey, fatalError, failed };
-
 class WebHost : public Host {
  public:
+  WebHost();
+
   void present(const Screen& screen) override;
   bool keyWaiting() override;
   std::optional<Key> takeKey() override;
@@ -26,15 +25,13 @@ class WebHost : public Host {
   void discardTypeAhead() override;
 
   // Tells the page that the run has ended: the last screen stays, the cursor is shown at the
-  // Console's cursor, and the page says how the run ended (with the message of a failure).
-  void finish(const Screen& screen, Ending ending, std::string_view message = {});
+  // Console's cursor, and the page says how the run ended, by the ending's name (with the message
+  // of a failure).
+  void finish(const Screen& screen, EndReason reason, std::string_view message = {});
 
  private:
   // Each cell as two bytes: the character, then foreground | background << 4 | blink << 7.
   std::array<std::uint8_t, rows * columns * 2> cells_{};
 };
-
-// The page's ending for each way a run ends.
-Ending endingOf(EndReason reason);
 
 }  // namespace console::web

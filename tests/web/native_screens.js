@@ -7,16 +7,19 @@ const player =
   process.env.ZANDIRO_SCREEN_PLAYER ||
   path.resolve(__dirname, '../../build/default/tests/zandiro_screen_player');
 
-// The program's ends as the player names them, and as the page's data-ended names them.
-const endNames = { waiting: null, quit: 'quit', break: 'break', 'fatal error': 'fatal' };
+// The page's data-ended names an ending as the program names it (console/program_end.h); a
+// scripted run that is still waiting for a key has not ended.
+const pageEndings = ['quit', 'break', 'fatal'];
 
 function nativeScreen(script) {
   const output = execFileSync(player, ['--json', '--stdin'], {
     input: Buffer.from(script, 'latin1'),
   });
   const played = JSON.parse(output.toString('latin1'));
-  if (!(played.end in endNames)) throw new Error(`the native program ended as "${played.end}"`);
-  const ended = endNames[played.end];
+  if (played.end !== 'waiting' && !pageEndings.includes(played.end)) {
+    throw new Error(`the native program ended as "${played.end}"`);
+  }
+  const ended = played.end === 'waiting' ? null : played.end;
   return {
     ended,
     // Once the program has ended the page gives the cursor back where the Console left it, as a

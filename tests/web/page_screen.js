@@ -5,34 +5,20 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { expect } = require('@playwright/test');
 const { colourRuns, nativeScreen } = require('./native_screens');
+const { readPalette } = require('../../console/web/palette.cjs');
 
 const pageFile =
   process.env.ZANDIRO_WEB_PAGE || path.resolve(__dirname, '../../build/web/zandiro.html');
 const pageUrl = pathToFileURL(pageFile).href;
 
-// In the browser: the palette of the 16 PC colours as computed styles give them.
-function readScreenInPage() {
-  const palette = [
-    '#000000',
-    '#0000AA',
-    '#00AA00',
-    '#00AAAA',
-    '#AA0000',
-    '#AA00AA',
-    '#AA5500',
-    '#AAAAAA',
-    '#555555',
-    '#5555FF',
-    '#55FF55',
-    '#55FFFF',
-    '#FF5555',
-    '#FF55FF',
-    '#FFFF55',
-    '#FFFFFF',
-  ].map((hex) => {
-    const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
-    return `rgb(${r}, ${g}, ${b})`;
-  });
+// The 16 PC colours of the one palette, as computed styles give them.
+const palette = readPalette().map((hex) => {
+  const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  return `rgb(${r}, ${g}, ${b})`;
+});
+
+// In the browser, given that palette.
+function readScreenInPage(palette) {
   const screen = document.getElementById('screen');
   if (!screen) return null;
   const children = [...screen.children];
@@ -75,7 +61,7 @@ function readScreenInPage() {
 }
 
 async function pageScreen(page) {
-  const read = await page.evaluate(readScreenInPage);
+  const read = await page.evaluate(readScreenInPage, palette);
   if (!read) return { missing: '#screen' };
   return {
     ...(read.children === 25 && read.rowElements === 25

@@ -38,7 +38,7 @@
 
 #include "console/key.h"
 
-namespace console::terminal {
+namespace console::vt {
 
 using Clock = std::chrono::steady_clock;
 
@@ -118,4 +118,4 @@ class KeyDecoder {
   std::size_t endMarkerMatched_ = 0;
 };
 
-}  // namespace console::terminal
+}  // namespace console::vt

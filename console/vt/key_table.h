@@ -7,7 +7,7 @@
 
 #include "console/key.h"
 
-namespace console::terminal {
+namespace console::vt {
 
 // Modifier bits as the terminals encode them: the xterm parameter m is 1 + these bits.
 namespace modifier {
@@ -30,4 +30,4 @@ std::optional<Key> sequenceKey(Introducer introducer,
                                char final,
                                std::uint8_t modifiers);
 
-}  // namespace console::terminal
+}  // namespace console::vt

@@ -1,54 +1,32 @@
 // The sequence table: every form a key arrives in, from xterm, VTE, rxvt, the Linux console,
-// tmux, GNU screen, PuTTY and st, mapped to one PC key with its modified codes.
-#include "console/terminal/key_table.h"
+// tmux, GNU screen, PuTTY and st, mapped to one PC key, whose codes with the modifiers held come
+// from the one table of console/pc_keys.h.
+#include "console/vt/key_table.h"
 
-namespace console::terminal {
+#include "console/pc_keys.h"
+
+namespace console::vt {
 
 namespace {
 
-// The PC codes of one key, plain and with Shift, Ctrl or Alt held. When modifiers combine, Alt
-// wins over Ctrl and Ctrl over Shift, as on the PC keyboard. A key that gives a character (the
-// application keypad) has that character in every column.
-struct Codes {
-  std::uint8_t plain = 0;
-  std::uint8_t shift = 0;
-  std::uint8_t ctrl = 0;
-  std::uint8_t alt = 0;
-  bool character = false;
+// What a sequence stands for: a named key, whose PC code depends on the modifiers held, or (the
+// application keypad) a character whatever is held.
+struct Target {
+  NamedKey key = NamedKey::f1;
+  char character = 0;
 };
 
-// F1..F10: plain 59..68, Shift 84..93, Ctrl 94..103, Alt 104..113.
-constexpr Codes functionKey(int n) {
-  return {static_cast<std::uint8_t>(58 + n), static_cast<std::uint8_t>(83 + n),
-          static_cast<std::uint8_t>(93 + n), static_cast<std::uint8_t>(103 + n)};
-}
+constexpr Target f1{NamedKey::f1}, f2{NamedKey::f2}, f3{NamedKey::f3}, f4{NamedKey::f4},
+    f5{NamedKey::f5}, f6{NamedKey::f6}, f7{NamedKey::f7}, f8{NamedKey::f8}, f9{NamedKey::f9},
+    f10{NamedKey::f10}, f11{NamedKey::f11}, f12{NamedKey::f12};
+constexpr Target home{NamedKey::home}, up{NamedKey::up}, pageUp{NamedKey::pageUp},
+    left{NamedKey::left}, right{NamedKey::right}, end{NamedKey::end}, down{NamedKey::down},
+    pageDown{NamedKey::pageDown}, insert{NamedKey::insert}, del{NamedKey::del};
+constexpr Target begin{NamedKey::begin};  // keypad 5 with NumLock off
+constexpr Target backTab{NamedKey::backTab};
 
-constexpr Codes f1 = functionKey(1), f2 = functionKey(2), f3 = functionKey(3), f4 = functionKey(4),
-                f5 = functionKey(5), f6 = functionKey(6), f7 = functionKey(7), f8 = functionKey(8),
-                f9 = functionKey(9), f10 = functionKey(10);
-constexpr Codes f11{133, 135, 137, 139};
-constexpr Codes f12{134, 136, 138, 140};
-
-// The grey keys: Shift leaves the code as it is.
-constexpr Codes home{71, 71, 119, 151};
-constexpr Codes up{72, 72, 141, 152};
-constexpr Codes pageUp{73, 73, 132, 153};
-constexpr Codes left{75, 75, 115, 155};
-constexpr Codes right{77, 77, 116, 157};
-constexpr Codes end{79, 79, 117, 159};
-constexpr Codes down{80, 80, 145, 160};
-constexpr Codes pageDown{81, 81, 118, 161};
-constexpr Codes insert{82, 82, 146, 162};
-constexpr Codes del{83, 83, 147, 163};
-
-// Keypad 5 with NumLock off; it has no Alt code of its own.
-constexpr Codes begin{76, 76, 143, 76};
-// Shift+Tab, with Ctrl+Tab and Alt+Tab for the modified forms.
-constexpr Codes backTab{15, 15, 148, 165};
-
-constexpr Codes text(char c) {
-  const auto code = static_cast<std::uint8_t>(c);
-  return {code, code, code, code, true};
+constexpr Target text(char c) {
+  return {NamedKey::f1, c};
 }
 
 struct Sequence {
@@ -56,7 +34,7 @@ struct Sequence {
   std::uint16_t number;  // the first parameter of a '~' sequence; 0 for a letter final
   char final;
   std::uint8_t implied;  // modifiers the form itself stands for (rxvt's shifted arrows)
-  Codes codes;
+  Target target;
 };
 
 constexpr Introducer csi = Introducer::csi;
@@ -198,15 +176,14 @@ std::optional<Key> sequenceKey(Introducer introducer,
                                std::uint8_t modifiers) {
   for (const Sequence& s : sequences) {
     if (s.introducer != introducer || s.number != number || s.final != final) continue;
+    if (s.target.character != 0)
+      return Key::character(static_cast<std::uint8_t>(s.target.character));
     const std::uint8_t held = modifiers | s.implied;
-    const Codes& c = s.codes;
-    if (c.character) return Key::character(c.plain);
-    if (held & (modifier::alt | modifier::meta)) return Key::scan(c.alt);
-    if (held & modifier::ctrl) return Key::scan(c.ctrl);
-    if (held & modifier::shift) return Key::scan(c.shift);
-    return Key::scan(c.plain);
+    return pcKey(s.target.key, {.shift = (held & modifier::shift) != 0,
+                                .ctrl = (held & modifier::ctrl) != 0,
+                                .alt = (held & (modifier::alt | modifier::meta)) != 0});
   }
   return std::nullopt;
 }
 
-}  // namespace console::terminal
+}  // namespace console::vt

@@ -1,35 +1,19 @@
 // The cell diff: changed cells only, the cursor moved only where the next change is not where it
 // stands, the attributes changed only where a cell needs others, and a scroll of the grid repeated
 // on the terminal with its scroll region.
-#include "console/terminal/renderer.h"
+#include "console/vt/renderer.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "console/terminal/escape_codes.h"
+#include "console/vt/escape_codes.h"
 
-namespace console::terminal {
+namespace console::vt {
 namespace {
 
 // The system writes only 32-126; anything else would be a control code on the wire.
 char visibleCharacter(char c) {
   return c >= 32 && c <= 126 ? c : '?';
-}
-
-Look lookOf(const Cell& cell) {
-  return Look{static_cast<std::uint8_t>(cell.foreground % 16),
-              static_cast<std::uint8_t>(cell.background % 8), cell.blink};
-}
-
-// Whether a cell as the terminal shows it looks like the cell the screen wants. A blank shows no
-// foreground, so blanks that differ only in it look the same and are not sent again; except under
-// a visible cursor (`underCursor`), which most terminals draw in the foreground of its cell, so
-// that a stale one would show the cursor in the colour of an earlier text.
-bool looksSame(const Cell& shown, const Cell& wanted, bool underCursor = false) {
-  const char c = visibleCharacter(wanted.character);
-  if (shown.character != c) return false;
-  if (shown.background != wanted.background % 8 || shown.blink != wanted.blink) return false;
-  return (c == ' ' && !underCursor) || shown.foreground == wanted.foreground % 16;
 }
 
 Cell cellIn(char character, const Look& look) {
@@ -184,6 +168,18 @@ void forget(Display& display) {
 
 }  // namespace
 
+Look lookOf(const Cell& cell) {
+  return Look{static_cast<std::uint8_t>(cell.foreground % 16),
+              static_cast<std::uint8_t>(cell.background % 8), cell.blink};
+}
+
+bool looksSame(const Cell& shown, const Cell& wanted, bool underCursor) {
+  const char c = visibleCharacter(wanted.character);
+  if (shown.character != c) return false;
+  if (shown.background % 8 != wanted.background % 8 || shown.blink != wanted.blink) return false;
+  return (c == ' ' && !underCursor) || shown.foreground % 16 == wanted.foreground % 16;
+}
+
 std::string renderFrame(Display& display, const Screen& screen) {
   std::string out;
   if (!display.known || screen.scrolls < display.scrolls) {
@@ -275,4 +271,4 @@ std::string renderGiveBack(Display& display, int cursorRow, int cursorColumn) {
   return out;
 }
 
-}  // namespace console::terminal
+}  // namespace console::vt

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace console::terminal::escape {
+namespace console::vt::escape {
 
 // DECTCEM: the text cursor hidden or shown.
 inline constexpr std::string_view hideCursor = "\x1b[?25l";
@@ -91,4 +91,4 @@ inline void appendScrollRegion(std::string& out, int top, int bottom) {
   out += 'r';
 }
 
-}  // namespace console::terminal::escape
+}  // namespace console::vt::escape

@@ -1,14 +1,14 @@
 // The key decoder's state machine: one state per place in a sequence, one deadline, and the
 // sequence table (key_table.cpp) for what a complete sequence means.
-#include "console/terminal/key_decoder.h"
+#include "console/vt/key_decoder.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "console/terminal/key_table.h"
+#include "console/vt/key_table.h"
 
-namespace console::terminal {
+namespace console::vt {
 
 namespace {
 
@@ -366,4 +366,4 @@ void KeyDecoder::resolveAtDeadline() {
   }
 }
 
-}  // namespace console::terminal
+}  // namespace console::vt

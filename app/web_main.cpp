@@ -9,17 +9,16 @@
 #include "flow/screens.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zandiroRun() {
-  using console::web::Ending;
   console::breakRequested = false;
   console::web::WebHost host;
   console::Console console(host);
   try {
     flow::runProgram(console);
   } catch (const console::ProgramEnd& end) {
-    host.finish(console.screen, console::web::endingOf(end.reason));
+    host.finish(console.screen, end.reason);
   } catch (const std::exception& failure) {
-    host.finish(console.screen, Ending::failed, failure.what());
+    host.finish(console.screen, console::EndReason::failed, failure.what());
   } catch (...) {
-    host.finish(console.screen, Ending::failed, "unexpected failure");
+    host.finish(console.screen, console::EndReason::failed, "unexpected failure");
   }
 }

@@ -13,7 +13,7 @@
 
 #include "console/screen.h"
 
-namespace console::terminal {
+namespace console::vt {
 
 // The colours and blink that the terminal writes characters in.
 struct Look {
@@ -23,6 +23,18 @@ struct Look {
 
   bool operator==(const Look&) const = default;
 };
+
+// The look a cell is written in: its colours as the terminal takes them (a foreground of 16
+// colours, a background of 8) and its blink.
+Look lookOf(const Cell& cell);
+
+// Whether a cell as the terminal shows it looks like the cell the screen wants: the same
+// character (one outside 32-126 shows as '?'), background and blink, and the same foreground
+// unless both are blanks. A blank shows no foreground, so blanks that differ only in it look the
+// same and are not sent again; except under a visible cursor (`underCursor`), which most
+// terminals draw in the foreground of its cell, so that a stale one would show the cursor in the
+// colour of an earlier text. A cell whose character is Display::unknownCharacter looks like none.
+bool looksSame(const Cell& shown, const Cell& wanted, bool underCursor = false);
 
 // What the terminal shows, as far as the renderer knows it. Unknown parts are sent again.
 struct Display {
@@ -56,4 +68,4 @@ std::string renderTooSmall(Display& display, int terminalColumns, int terminalRo
 // autowrap back on, the whole display as scroll region, and the cursor shown at the given place.
 std::string renderGiveBack(Display& display, int cursorRow, int cursorColumn);
 
-}  // namespace console::terminal
+}  // namespace console::vt
