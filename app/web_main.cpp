@@ -1,6 +1,6 @@
-// The entry point of the web page: the page's script calls zandiroRun() once the program is
-// loaded, and again for each fresh run it starts. Every way a run ends arrives here, and the page
-// is told how it ended while the last screen stays on it.
+// The entry point of the web page: for each run (at load, and on "Start again") the page's script
+// makes a fresh instance of the program and calls zandiroRun() once in it. Every way the run ends
+// arrives here, and the page is told how it ended while the last screen stays on it.
 #include <emscripten.h>
 #include <exception>
 

@@ -11,7 +11,6 @@ namespace console {
 namespace errorCode {
 inline constexpr int outOfRange = 5;  // a colour or position out of range
 inline constexpr int overflow = 6;    // too large for a 32-bit float, or not finite
-inline constexpr int divisionByZero = 11;
 }  // namespace errorCode
 
 // The program position that a fatal error report names: one stable number for each place that

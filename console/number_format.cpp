@@ -1,5 +1,5 @@
-// formatNumber: exact decimal rounding to 16 significant digits, ties to even, taken from the
-// working value itself through an exact binary-to-decimal conversion.
+// formatNumber: exact decimal rounding to 16 significant digits (15 beyond 10^+-999), ties to
+// even, taken from the working value itself through an exact binary-to-decimal conversion.
 #include "console/number_format.h"
 
 #include <cstdio>
@@ -62,8 +62,8 @@ std::string formatNumber(numeric::Extended value) {
   // The notation follows the magnitude before rounding: 0.1 <= |x| < 10^16 is fixed.
   const int power = rounded.exponentBeforeRounding;
   const bool scientific = power < -1 || power >= significantDigits;
-  // The program prints nothing beyond 10^999 in either direction; where the working format
-  // reaches that far, the exponent takes four digits and the number one digit less, so that the
+  // No value the program computes comes near 10^+-999, but the working format reaches 10^+-4932:
+  // beyond 10^+-999 the exponent takes four digits and the number one digit less, so that the
   // text still fits its 24 characters.
   if (std::abs(rounded.exponent) > 999) {
     rounded = numeric::toDecimal(value, significantDigits - 1);

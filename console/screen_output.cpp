@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "console/fatal_error.h"
-#include "console/line_input.h"
 #include "console/number_format.h"
 
 namespace console {

@@ -5,9 +5,8 @@
 // the break key. The program fails unless each run reaches every screen it names and ends as it
 // should, so that a clean memcheck stands for the whole program.
 //
-// Valgrind carries out x87 arithmetic in double precision, so under it the printed digits may
-// differ from a native run; the values below keep well clear of every limit, and only the screens
-// reached are checked here.
+// The program computes in software (numeric::Extended), so its digits under valgrind are those of
+// a native run; the screen tests check the digits, and only the screens reached are checked here.
 #include <cstdio>
 #include <functional>
 #include <set>

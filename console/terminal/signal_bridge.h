@@ -16,8 +16,6 @@ struct PendingSignals {
   bool suspend = false;    // SIGTSTP (Ctrl+Z)
   bool resume = false;     // SIGCONT
   int end = 0;             // SIGTERM, SIGHUP or SIGQUIT; 0 when none
-
-  bool any() const { return interrupt || resize || suspend || resume || end != 0; }
 };
 
 // One at a time: the handlers reach the bridge through state of its own, the one place in the

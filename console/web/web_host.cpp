@@ -119,9 +119,10 @@ std::optional<Key> WebHost::takeKey() {
   return Key::character(static_cast<std::uint8_t>(key));
 }
 
-// The page runs its handlers only while the program is suspended here, so a break key pressed at
-// any moment is one pressed during a wait: it is recorded as the terminal's signal handler would
-// record it, and the Console honours it at its next point.
+// The page's handlers run only while the program is suspended here (or before the run has
+// started). A break key pressed while the program waits wakes it with 1 at once; one pressed
+// before, while it drew, the page keeps and reports at this next wait. Either way it is recorded
+// as the terminal's signal handler would record it, and the Console honours it at its next point.
 void WebHost::waitForKey() {
   if (pageWaitForKey() != 0) breakRequested = true;
 }

@@ -274,8 +274,9 @@ for (const [name, keys] of waits) {
     if (process.env.ZANDIRO_SHOW_IDLE) console.log(name, JSON.stringify(spent));
     expect(countsAfter, 'timers or animation frames asked for while waiting').toEqual(countsBefore);
     expect(spent.ScriptDuration, 'seconds of script run while waiting').toBeLessThan(0.001);
-    // A blinking cursor costs nothing here when the compositor runs it (an opacity animation);
-    // one that restyles the page runs the main thread at every frame.
+    // The cursor blinks as an animated picture, which wakes the renderer only when its frame
+    // changes and never the main thread; a CSS animation that restyled the page would run the
+    // main thread at every frame.
     expect(spent.RecalcStyleCount, 'style recalculations while waiting').toBe(0);
     expect(spent.LayoutCount, 'layouts while waiting').toBe(0);
     expect(spent.TaskDuration, 'seconds of main-thread tasks while waiting').toBeLessThan(0.02);
