@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/size_message.h"
 #include "console/vt/escape_codes.h"
 
 namespace console::vt {
@@ -240,15 +241,7 @@ std::string renderFrame(Display& display, const Screen& screen) {
 }
 
 std::string renderTooSmall(Display& display, int terminalColumns, int terminalRows) {
-  // The long form fits a terminal of 60 columns; narrower ones get the short form, cut if need be.
-  const std::string has = std::to_string(terminalColumns) + " by " + std::to_string(terminalRows);
-  const auto width = static_cast<std::size_t>(std::max(terminalColumns, 1));
-  std::string message = "ZANDIRO needs 80 columns by 25 rows; this one has " + has;
-  if (message.size() > width) {
-    message = "ZANDIRO needs 80x25, has " + std::to_string(terminalColumns) + "x" +
-              std::to_string(terminalRows);
-  }
-  if (message.size() > width) message.resize(width);
+  const std::string message = tooSmallMessage(terminalColumns, terminalRows);
   std::string out;
   out += escape::resetAttributes;
   out += escape::hideCursor;

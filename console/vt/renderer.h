@@ -59,9 +59,9 @@ struct Display {
 // grid.
 std::string renderFrame(Display& display, const Screen& screen);
 
-// In place of the grid, on a terminal smaller than 80x25: one line saying what ZANDIRO needs and
-// what the terminal has, cut to the terminal's width. The display becomes unknown, so that the
-// grid is repainted in full when the terminal is large enough again.
+// In place of the grid, on a terminal smaller than 80x25: the line of console/size_message.h, at
+// the top of a cleared terminal. The display becomes unknown, so that the grid is repainted in
+// full when the terminal is large enough again.
 std::string renderTooSmall(Display& display, int terminalColumns, int terminalRows);
 
 // The terminal as the program found it, apart from what the screen shows: attributes reset,
