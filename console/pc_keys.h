@@ -29,10 +29,12 @@ struct Modifiers {
 // The scan code of a named key with the modifiers held.
 Key pcKey(NamedKey key, Modifiers held);
 
-// Alt with Enter and with Backspace, which have characters of their own without it.
+// Alt with Enter and with Backspace, which have characters of their own without it; and Ctrl+@
+// (Ctrl+2, Ctrl+Space), the NUL, which the PC delivers as a scan code.
 namespace scan {
 inline constexpr std::uint8_t altEnter = 28;
 inline constexpr std::uint8_t altBackspace = 14;
+inline constexpr std::uint8_t ctrlAt = 3;
 }  // namespace scan
 
 // Alt with a character key: the scan code of the key's place on the US PC keyboard, named by the

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/pc_keys.h"
 #include "console/vt/key_table.h"
 
 namespace console::vt {
@@ -16,9 +17,6 @@ constexpr std::uint8_t escByte = 0x1B;
 constexpr std::uint8_t cancel = 0x18;      // CAN
 constexpr std::uint8_t substitute = 0x1A;  // SUB
 constexpr std::uint8_t bell = 0x07;
-
-// Ctrl+@ gives no character, only its PC scan code.
-constexpr std::uint8_t ctrlAtScan = 3;
 
 // The end of a paste; nothing else inside a paste is decoded.
 constexpr std::string_view pasteEnd = "\x1b[201~";
@@ -138,7 +136,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
     // other meaning of 8, is Backspace to the line editor as well.
     emit(Key::character(code::backspace));
   } else if (byte == 0) {
-    emit(Key::scan(ctrlAtScan));
+    emit(Key::scan(scan::ctrlAt));  // Ctrl+@: no character, only its PC code
   } else {
     emit(Key::character(byte));
   }

@@ -52,8 +52,8 @@ constexpr std::pair<std::string_view, char> physicalKeys[] = {
 };
 
 // Ctrl with a character that is not a letter: the control code a terminal sends. Ctrl+Space and
-// Ctrl+@ give the NUL, which the PC delivers as scan code 3.
-constexpr Key nul = Key::scan(3);
+// Ctrl+@ give the NUL, which the PC delivers as a scan code.
+constexpr Key nul = Key::scan(scan::ctrlAt);
 constexpr std::pair<char, Key> controlCodes[] = {
     {' ', nul},
     {'@', nul},
