@@ -1,0 +1,45 @@
+// The entry point on Windows: ZANDIRO in the console window it was started in. Every way a run
+// ends arrives here, after the Windows console host has given the console back.
+//
+// The exit status of each ending is in console/program_end.h; a closed console window ends the
+// run as a terminal that went away does.
+#include <windows.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "console/console.h"
+#include "console/windows/windows_host.h"
+#include "flow/screens.h"
+
+namespace {
+
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
+
+int main() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (!isConsole(input) || !isConsole(output)) {
+    std::fputs("zandiro: standard input and output must be a console\n", stderr);
+    return console::exitStatus(console::EndReason::notATerminal);
+  }
+  // The host lives inside the try block, so that whatever ends the run has given the console back
+  // before it is caught.
+  try {
+    console::windows::WindowsHost host(input, output);
+    console::Console console(host);
+    flow::runProgram(console);
+  } catch (const console::ProgramEnd& end) {
+    return console::exitStatus(end.reason);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "zandiro: %s\n", failure.what());
+  } catch (...) {
+    std::fputs("zandiro: unexpected failure\n", stderr);
+  }
+  return console::exitStatus(console::EndReason::failed);
+}
