@@ -1,0 +1,138 @@
+// The Windows console's key events as the program's keys: the virtual-key code, the character
+// and the modifiers of each event, as conhost and Wine give them, and what the host must do with
+// it, through the one PC key table. Built for Windows only and run under Wine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/windows/console_input.h"
+
+namespace {
+
+using console::Key;
+using console::windows::KeyAction;
+using Kind = KeyAction::Kind;
+
+constexpr DWORD shift = SHIFT_PRESSED;
+constexpr DWORD ctrl = LEFT_CTRL_PRESSED;
+constexpr DWORD alt = LEFT_ALT_PRESSED;
+constexpr DWORD altGr = RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED;
+
+KEY_EVENT_RECORD down(WORD virtualKey, WCHAR character, DWORD state = 0) {
+  KEY_EVENT_RECORD e{};
+  e.bKeyDown = TRUE;
+  e.wRepeatCount = 1;
+  e.wVirtualKeyCode = virtualKey;
+  e.uChar.UnicodeChar = character;
+  e.dwControlKeyState = state;
+  return e;
+}
+
+KEY_EVENT_RECORD up(WORD virtualKey, WCHAR character, DWORD state = 0) {
+  KEY_EVENT_RECORD e = down(virtualKey, character, state);
+  e.bKeyDown = FALSE;
+  return e;
+}
+
+Key c(int code) {
+  return Key::character(static_cast<std::uint8_t>(code));
+}
+Key s(int code) {
+  return Key::scan(static_cast<std::uint8_t>(code));
+}
+
+struct Case {
+  const char* what;
+  KEY_EVENT_RECORD event;
+  Kind kind;
+  std::vector<Key> keys;
+};
+
+TEST(WindowsKeys, EventsGiveThePcKeysOfTheTerminal) {
+  const Case cases[] = {
+      {"a letter", down('A', L'a'), Kind::type, {c('a')}},
+      {"a shifted letter", down('A', L'A', shift), Kind::type, {c('A')}},
+      {"a digit on the keypad", down(VK_NUMPAD7, L'7'), Kind::type, {c('7')}},
+      {"a character of the layout", down('2', L'\u00e9'), Kind::type, {c(233)}},
+      {"a character beyond 255", down('E', L'\u20ac', altGr), Kind::ignore, {}},
+      {"a modifier alone", down(VK_SHIFT, 0, shift), Kind::ignore, {}},
+      {"a key let go", up('A', L'a'), Kind::ignore, {}},
+      {"a key Wine does not know", down(0, 0), Kind::ignore, {}},
+      {"Up", down(VK_UP, 0), Kind::type, {s(72)}},
+      {"Shift+Up keeps the code", down(VK_UP, 0, shift), Kind::type, {s(72)}},
+      {"Ctrl+Up", down(VK_UP, 0, ctrl), Kind::type, {s(141)}},
+      {"Alt+Up", down(VK_UP, 0, alt), Kind::type, {s(152)}},
+      {"the right Ctrl", down(VK_LEFT, 0, RIGHT_CTRL_PRESSED), Kind::type, {s(115)}},
+      {"Alt wins over Ctrl", down(VK_LEFT, 0, ctrl | alt), Kind::type, {s(155)}},
+      {"F1", down(VK_F1, 0), Kind::type, {s(59)}},
+      {"Shift+F1", down(VK_F1, 0, shift), Kind::type, {s(84)}},
+      {"Ctrl+F10", down(VK_F10, 0, ctrl), Kind::type, {s(103)}},
+      {"Alt+F10", down(VK_F10, 0, alt), Kind::type, {s(113)}},
+      {"F11", down(VK_F11, 0), Kind::type, {s(133)}},
+      {"Shift+F12", down(VK_F12, 0, shift), Kind::type, {s(136)}},
+      {"Home", down(VK_HOME, 0), Kind::type, {s(71)}},
+      {"End", down(VK_END, 0, ENHANCED_KEY), Kind::type, {s(79)}},
+      {"PgUp", down(VK_PRIOR, 0), Kind::type, {s(73)}},
+      {"PgDn", down(VK_NEXT, 0), Kind::type, {s(81)}},
+      {"Insert", down(VK_INSERT, 0), Kind::type, {s(82)}},
+      {"Delete", down(VK_DELETE, 0), Kind::type, {s(83)}},
+      {"keypad 5 without NumLock", down(VK_CLEAR, 0), Kind::type, {s(76)}},
+      {"Enter", down(VK_RETURN, L'\r'), Kind::type, {c(13)}},
+      {"Ctrl+Enter, which gives a line feed", down(VK_RETURN, L'\n', ctrl), Kind::type, {c(13)}},
+      {"Alt+Enter", down(VK_RETURN, L'\r', alt), Kind::type, {s(28)}},
+      {"Backspace", down(VK_BACK, L'\b'), Kind::type, {c(8)}},
+      {"Ctrl+Backspace, which gives DEL", down(VK_BACK, 0x7F, ctrl), Kind::type, {c(8)}},
+      {"Alt+Backspace", down(VK_BACK, L'\b', alt), Kind::type, {s(14)}},
+      // Wine's console on a terminal reads ESC DEL as Ctrl+Alt+Backspace.
+      {"Alt+Backspace from a terminal under Wine",
+       down(VK_BACK, 0x7F, ctrl | alt),
+       Kind::type,
+       {s(14)}},
+      {"Tab", down(VK_TAB, L'\t'), Kind::type, {c(9)}},
+      {"Shift+Tab", down(VK_TAB, L'\t', shift), Kind::type, {s(15)}},
+      {"Ctrl+Tab", down(VK_TAB, 0, ctrl), Kind::type, {s(148)}},
+      {"Esc", down(VK_ESCAPE, 0x1B), Kind::type, {c(27)}},
+      {"Esc under Wine, without its character", down(VK_ESCAPE, 0), Kind::type, {c(27)}},
+      {"Ctrl+A", down('A', 1, ctrl), Kind::type, {c(1)}},
+      {"Ctrl+Z is an ordinary key", down('Z', 26, ctrl), Kind::type, {c(26)}},
+      {"Ctrl+\\ is an ordinary key", down(VK_OEM_5, 28, ctrl), Kind::type, {c(28)}},
+      {"Ctrl+[", down(VK_OEM_4, 27, ctrl), Kind::type, {c(27)}},
+      {"Ctrl+C is the break key", down('C', 3, ctrl), Kind::breakKey, {}},
+      {"Ctrl+C on a layout whose C key has another code", down('J', 3, ctrl), Kind::breakKey, {}},
+      {"Ctrl+Break is the break key", down(VK_CANCEL, 3, ctrl), Kind::breakKey, {}},
+      {"Ctrl+2 is the NUL", down('2', 0, ctrl), Kind::type, {s(3)}},
+      {"Ctrl+Space under Wine is the NUL", down('2', 0, ctrl | shift), Kind::type, {s(3)}},
+      {"Ctrl+Space is the NUL", down(VK_SPACE, 0, ctrl), Kind::type, {s(3)}},
+      {"Ctrl with a key that gives nothing", down('1', 0, ctrl), Kind::ignore, {}},
+      {"AltGr types the layout's character", down('Q', L'@', altGr), Kind::type, {c('@')}},
+      {"AltGr with a key that gives nothing", down('A', 0, altGr), Kind::ignore, {}},
+      {"Alt+X by its place", down('X', L'x', alt), Kind::type, {s(45)}},
+      {"Alt+Shift+X", down('X', L'X', alt | shift), Kind::type, {s(45)}},
+      {"Alt+letter on another layout, by its place",
+       down(VK_OEM_3, L'\u00f6', alt),
+       Kind::type,
+       {s(41)}},
+      {"Alt+1", down('1', L'1', alt), Kind::type, {s(120)}},
+      {"Alt+=", down(VK_OEM_PLUS, L'=', alt), Kind::type, {s(131)}},
+      {"Alt+/", down(VK_OEM_2, L'/', alt), Kind::type, {s(53)}},
+      {"Alt+Space is Esc and the blank", down(VK_SPACE, L' ', alt), Kind::type, {c(27), c(' ')}},
+      {"Alt with a key of no US place", down(VK_OEM_8, L'!', alt), Kind::ignore, {}},
+      {"a digit of Alt's number on the keypad", down(VK_NUMPAD2, 0, alt), Kind::ignore, {}},
+      {"the character of Alt's number, when Alt is let go",
+       up(VK_MENU, L'\u00e9'),
+       Kind::type,
+       {c(233)}},
+  };
+  for (const Case& k : cases) {
+    const KeyAction action = console::windows::keyAction(k.event);
+    EXPECT_EQ(action.kind, k.kind) << k.what;
+    std::vector<Key> keys(action.keys.begin(), action.keys.begin() + action.count);
+    std::string names;
+    for (const Key& key : keys)
+      names += key.name() + " ";
+    EXPECT_EQ(keys, k.keys) << k.what << ": " << names;
+  }
+}
+
+}  // namespace
