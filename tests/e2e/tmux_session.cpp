@@ -23,14 +23,6 @@
 
 extern char** environ;
 
-#ifndef ZANDIRO_BINARY
-#error "ZANDIRO_BINARY must name the zandiro executable under test"
-#endif
-// The emulator for a program built for another processor; empty when it runs natively.
-#ifndef ZANDIRO_EMULATOR
-#define ZANDIRO_EMULATOR ""
-#endif
-
 namespace e2e {
 namespace {
 
@@ -38,18 +30,6 @@ constexpr auto pollInterval = 20ms;
 
 // ANSI colour order (black red green yellow blue magenta cyan white) to PC colour numbers.
 constexpr int pcFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::string shellQuoted(std::string_view text) {
-  std::string q = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
 
 // The environment for tmux, without what would tie it to a tmux the tests themselves run in.
 std::vector<std::string> childEnvironment() {
@@ -154,7 +134,7 @@ bool startedWithProgramPath(int pid) {
   std::istringstream arguments(procFileText(pid, "cmdline").value_or(std::string()));
   std::string argument;
   while (std::getline(arguments, argument, '\0')) {
-    if (argument == ZANDIRO_BINARY) return true;
+    if (argument == programUnderTest().path) return true;
   }
   return false;
 }
@@ -586,9 +566,24 @@ std::string TmuxSession::fileText(const std::string& name) const {
   return text;
 }
 
+std::string shellQuoted(std::string_view text) {
+  std::string q = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
 std::string programCommand() {
-  const std::string emulator = ZANDIRO_EMULATOR;
-  return (emulator.empty() ? "" : shellQuoted(emulator) + " ") + shellQuoted(ZANDIRO_BINARY);
+  const ProgramUnderTest& program = programUnderTest();
+  std::string words;
+  for (const std::string& word : program.runner)
+    words += shellQuoted(word) + " ";
+  return words + shellQuoted(program.path);
 }
 
 }  // namespace e2e

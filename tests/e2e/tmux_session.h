@@ -157,8 +157,19 @@ class TmuxSession {
   int watchdogHold_ = -1;
 };
 
-// The shell words that start the program under test: its path, after the emulator that runs it
-// when it is built for another processor.
+// The program the panes run, which each test executable names (tests/e2e/built_program.cpp: the
+// build's own zandiro): its path, and what runs it when it is built for another processor or
+// system (an emulator and its arguments), if anything.
+struct ProgramUnderTest {
+  std::string path;
+  std::vector<std::string> runner;
+};
+const ProgramUnderTest& programUnderTest();
+
+// The shell words that start the program under test: its path, after what runs it.
 std::string programCommand();
+
+// The text as one word of a shell command line, in single quotes.
+std::string shellQuoted(std::string_view text);
 
 }  // namespace e2e

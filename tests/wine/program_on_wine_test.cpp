@@ -1,0 +1,234 @@
+// zandiro.exe under Wine in a private tmux server, where Wine's console draws on the pane's
+// terminal and reads its keys: the screens as the scripted run of the same keys shows them (in
+// the pane, and in the console's own cells), the keys of the Windows console host, the break key,
+// the ends with their exit statuses, and the console and the terminal given back as found.
+//
+// The pane's shell ends with its terminal, and the kernel then hangs up the Wine processes, which
+// outlive the terminal otherwise.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/key.h"
+#include "console/scripted_host.h"
+#include "tests/e2e/process_watch.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/wine/wine_programs.h"
+#include "tests/wine/wine_screens.h"
+
+namespace e2e::wine {
+namespace {
+
+using console::Key;
+using console::Script;
+
+class WineSession : public TmuxSession {
+ public:
+  explicit WineSession(int width = 80, int height = 25)
+      : TmuxSession(PaneShell::recorderEndingWithTerminal, width, height) {}
+};
+
+void toMenuPrompt(TmuxSession& tmux) {
+  ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE", startTimeout)) << tmux.capture().dump();
+  tmux.press("Enter");
+  ASSERT_TRUE(waitForShownCursor(tmux, 20, 22)) << tmux.capture().dump();
+}
+
+TEST(WineScreens, TitleAndMenuAsScripted) {
+  WineSession tmux;
+  ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE", startTimeout)) << tmux.capture().dump();
+  expectConsoleShows(tmux, Script());
+  // A named key is a key like any other at the title's wait.
+  tmux.press("F1");
+  expectConsoleShows(tmux, Script().key(Key::scan(console::scan::f1)));
+}
+
+TEST(WineScreens, ValueEntryWithItsCorrectionsAndAReport) {
+  WineSession tmux;
+  toMenuPrompt(tmux);
+  Script keys = Script().enter().line("A");
+  tmux.type("A");
+  tmux.press("Enter");
+  expectConsoleShows(tmux, keys);
+
+  // Backspace, Left and Esc take back what was typed. Wine reads an Esc and a key that come in
+  // one read of the terminal as Alt with the key, so the key after Esc waits for Esc's effect.
+  tmux.type("12");
+  tmux.press("BSpace");
+  tmux.type("x");
+  tmux.press("Left");
+  keys.type("12").key(Key::character(console::code::backspace)).type("x");
+  keys.key(Key::scan(console::scan::left));
+  expectConsoleShows(tmux, keys);
+  tmux.press("Escape");
+  keys.key(Key::character(console::code::esc));
+  expectConsoleShows(tmux, keys);
+  tmux.type("30");
+  tmux.press("Enter");
+  keys.line("30");
+  for (const char* value : {"7.30", "140", "100", "15"}) {
+    tmux.type(value);
+    tmux.press("Enter");
+    keys.line(value);
+  }
+  expectConsoleShows(tmux, keys);
+
+  tmux.type("Y");
+  tmux.press("Enter");
+  keys.line("Y");
+  ASSERT_TRUE(tmux.waitForText("PATIENT HAS METABOLIC ACIDOSIS", stepTimeout))
+      << tmux.capture().dump();
+  expectConsoleShows(tmux, keys);
+}
+
+TEST(WineScreens, CauseListAndTheMenuAfterIt) {
+  WineSession tmux;
+  toMenuPrompt(tmux);
+  tmux.type("D");
+  tmux.press("Enter");
+  expectConsoleShows(tmux, Script().enter().line("D"));
+  tmux.type("MAK");
+  tmux.press("Enter");
+  expectConsoleShows(tmux, Script().enter().line("D").line("MAK"));
+  const PaneScreen list = tmux.capture();
+  EXPECT_EQ(list.rowText(22), "   POST-STARVATION FEEDIPRESS <ENTER> TO CONTINUE");
+  tmux.press("Up");
+  expectConsoleShows(tmux,
+                     Script().enter().line("D").line("MAK").key(Key::scan(console::scan::up)));
+}
+
+// The console's state before and after the run: the input mode, the cursor's shape and
+// visibility, the colours and the code pages, each the same.
+void expectConsoleGivenBack(TmuxSession& tmux) {
+  const std::string before = tmux.fileText("console-before");
+  EXPECT_NE(before.find("input-mode"), std::string::npos) << before;
+  EXPECT_EQ(tmux.fileText("console-after"), before);
+  EXPECT_FALSE(tmux.settingsBefore().empty());
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+}
+
+struct EndCase {
+  const char* name;
+  std::function<void(TmuxSession&)> keys;  // at the menu prompt
+  int status;
+  int row;  // a row of the screen the program leaves, and its text
+  const char* text;
+  PaneCursor cursor;
+};
+
+// The cursor given back stands where a shell's prompt will start: at column 1 of the row below
+// the last screen's cursor, or where it is when that is column 1 already.
+const EndCase endCases[] = {
+    {"QuitAtTheMenu",
+     [](TmuxSession& t) {
+       t.type("Q");
+       t.press("Enter");
+     },
+     0,
+     20,
+     "",
+     {1, 1, true}},
+    {"BreakAtTheMenuPrompt",
+     [](TmuxSession& t) { t.press("C-c"); },
+     130,
+     20,
+     "Your choice (D/A/Q)?",
+     {21, 1, true}},
+    {"BreakInAPartlyTypedValue",
+     [](TmuxSession& t) {
+       t.type("A");
+       t.press("Enter");
+       ASSERT_TRUE(waitForShownCursor(t, 6, 8)) << t.capture().dump();
+       t.type("12");
+       ASSERT_TRUE(waitForShownCursor(t, 6, 10)) << t.capture().dump();
+       t.press("C-c");
+     },
+     130,
+     6,
+     "pCO2 = 12",
+     {7, 1, true}},
+    // During a "PRESS <ENTER> TO CONTINUE" wait the break is honoured at the next key.
+    {"BreakDuringACauseListHonouredAtTheNextKey",
+     [](TmuxSession& t) {
+       t.type("D");
+       t.press("Enter");
+       ASSERT_TRUE(waitForShownCursor(t, 10, 25)) << t.capture().dump();
+       t.type("MAK");
+       t.press("Enter");
+       ASSERT_TRUE(t.waitForText("PRESS <ENTER> TO CONTINUE", stepTimeout));
+       t.press("C-c");
+       EXPECT_FALSE(t.waitForExit(2s)) << "ended at the break, before the next key";
+       t.type("x");
+     },
+     130,
+     21,
+     "   ALKALI INGESTION",
+     {23, 1, true}},
+    // The entry's line end, then the report's: one empty row between them.
+    {"FatalErrorForAValueTooLarge",
+     [](TmuxSession& t) {
+       t.type("A");
+       t.press("Enter");
+       ASSERT_TRUE(waitForShownCursor(t, 6, 8)) << t.capture().dump();
+       t.type("1E39");
+       t.press("Enter");
+     },
+     1,
+     8,
+     "Error 6  at pgm-ctr: 21",
+     {9, 1, true}},
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WineEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(WineEnds, GiveTheConsoleBackAsFound) {
+  const EndCase& c = GetParam();
+  WineSession tmux;
+  toMenuPrompt(tmux);
+  c.keys(tmux);
+
+  const std::optional<int> status = tmux.waitForExit(stepTimeout);
+  ASSERT_TRUE(status) << "the program did not end\n" << tmux.capture().dump();
+  EXPECT_EQ(*status, c.status);
+  expectConsoleGivenBack(tmux);
+  const PaneScreen left = tmux.capture();
+  EXPECT_EQ(left.rowText(c.row), c.text) << left.dump();
+  EXPECT_EQ(tmux.cursor(), c.cursor) << left.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WineEnds, ::testing::ValuesIn(endCases), [](const auto& info) {
+  return std::string(info.param.name);
+});
+
+// Wine's console on a terminal has the terminal's size, which it does not follow afterwards: a
+// window too small from the start shows the line the terminal host shows, and the break ends the
+// run from there.
+TEST(WineScreens, AWindowTooSmallSaysWhatItNeeds) {
+  WineSession tmux(70, 20);
+  ASSERT_TRUE(tmux.waitForRow(1, "ZANDIRO needs 80 columns by 25 rows; this one has 70 by 20",
+                              startTimeout))
+      << tmux.capture().dump();
+  EXPECT_FALSE(tmux.cursor().visible);
+  tmux.press("C-c");
+  tmux.type("x");
+  const std::optional<int> status = tmux.waitForExit(stepTimeout);
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 130);
+  expectConsoleGivenBack(tmux);
+  EXPECT_EQ(tmux.cursor(), (PaneCursor{2, 1, true}));
+}
+
+TEST(WineProgram, WithoutAConsoleSaysSoAndEndsWithStatus2) {
+  const ProgramRun ended = runWindowsProgram(winePrograms().zandiro, "");
+  EXPECT_EQ(ended.status, 2);
+  // One line of Windows text, ended by CR LF.
+  EXPECT_EQ(ended.output, "zandiro: standard input and output must be a console\r\n");
+}
+
+}  // namespace
+}  // namespace e2e::wine
