@@ -2,6 +2,7 @@
 // markers acted on between them.
 #include "console/windows/windows_host.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/break_request.h"
