@@ -17,6 +17,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "numeric/bit_cast.h"
+
 namespace numeric {
 
 class Extended {
@@ -108,7 +110,7 @@ constexpr Extended::Extended(std::int64_t value)
           value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value)) {}
 
 constexpr Extended::Extended(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = bitCast<std::uint64_t>(value);
   const bool sign = (bits >> 63) != 0;
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -132,7 +134,7 @@ constexpr Extended::Extended(double value) {
 // Read from the float's own bits rather than through a conversion to double, which some
 // platforms are free to give another NaN.
 constexpr Extended::Extended(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bitCast<std::uint32_t>(value);
   const bool sign = (bits >> 31) != 0;
   const int exponent = static_cast<int>((bits >> 23) & 0xFF);
   const std::uint64_t fraction = bits & ((std::uint32_t{1} << 23) - 1);

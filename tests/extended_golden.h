@@ -8,10 +8,10 @@
 // double; fromFloat, fromDouble, fromInt64, fromUint64 -> Extended.
 #pragma once
 
-#include <bit>
 #include <compare>
 #include <cstdint>
 
+#include "numeric/bit_cast.h"
 #include "numeric/extended.h"
 #include "tests/extended_operands.h"
 
@@ -68,13 +68,15 @@ std::uint64_t hashOfResults(const Arithmetic& arithmetic) {
     hash.add(arithmetic.divide(a, b));
   }
   for (int i = 0; i < valuesPerConversion; ++i) {
-    hash.add(std::bit_cast<std::uint32_t>(arithmetic.toFloat(operands::forNarrowing(random, 23))));
-    hash.add(std::bit_cast<std::uint64_t>(arithmetic.toDouble(operands::forNarrowing(random, 52))));
+    hash.add(
+        numeric::bitCast<std::uint32_t>(arithmetic.toFloat(operands::forNarrowing(random, 23))));
+    hash.add(
+        numeric::bitCast<std::uint64_t>(arithmetic.toDouble(operands::forNarrowing(random, 52))));
   }
   for (int i = 0; i < valuesPerConversion; ++i) {
     const std::uint64_t bits = random.next();
-    hash.add(arithmetic.fromDouble(std::bit_cast<double>(bits)));
-    hash.add(arithmetic.fromFloat(std::bit_cast<float>(static_cast<std::uint32_t>(bits >> 32))));
+    hash.add(arithmetic.fromDouble(numeric::bitCast<double>(bits)));
+    hash.add(arithmetic.fromFloat(numeric::bitCast<float>(static_cast<std::uint32_t>(bits >> 32))));
     hash.add(arithmetic.fromUint64(bits >> (bits & 63)));
     hash.add(arithmetic.fromInt64(static_cast<std::int64_t>(bits)));
   }

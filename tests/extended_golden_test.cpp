@@ -3,7 +3,6 @@
 // the rules a changed hash would point at (ties to even, carries, underflow, overflow, NaNs).
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <compare>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "numeric/bit_cast.h"
 #include "numeric/extended.h"
 #include "tests/extended_golden.h"
 
@@ -155,13 +155,13 @@ TEST(ExtendedGolden, NarrowingRoundsToNearestEven) {
       {"a NaN stays a quiet NaN", Extended::defaultNaN(), 0xFFC00000},
   };
   for (const FloatCase& c : floats) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.value.toFloat()), c.expected) << c.what;
+    EXPECT_EQ(numeric::bitCast<std::uint32_t>(c.value.toFloat()), c.expected) << c.what;
   }
-  EXPECT_EQ(std::bit_cast<std::uint64_t>((Extended(1) / Extended(3)).toDouble()),
-            std::bit_cast<std::uint64_t>(1.0 / 3.0));
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(bits(false, one - 1075, top).toDouble()), 0u);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(bits(false, one - 1075, top | 1).toDouble()), 1u);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(bits(false, maxFinite, top).toDouble()),
+  EXPECT_EQ(numeric::bitCast<std::uint64_t>((Extended(1) / Extended(3)).toDouble()),
+            numeric::bitCast<std::uint64_t>(1.0 / 3.0));
+  EXPECT_EQ(numeric::bitCast<std::uint64_t>(bits(false, one - 1075, top).toDouble()), 0u);
+  EXPECT_EQ(numeric::bitCast<std::uint64_t>(bits(false, one - 1075, top | 1).toDouble()), 1u);
+  EXPECT_EQ(numeric::bitCast<std::uint64_t>(bits(false, maxFinite, top).toDouble()),
             0x7FF0000000000000u);
 }
 

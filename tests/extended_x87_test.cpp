@@ -4,7 +4,6 @@
 // Built on x86-64 only, where long double is the x87 extended format.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cinttypes>
 #include <compare>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/bit_cast.h"
 #include "numeric/extended.h"
 #include "tests/extended_golden.h"
 #include "tests/extended_operands.h"
@@ -146,8 +146,8 @@ TEST(NarrowingAgainstX87, ToFloatGivesTheSameBits) {
   Mismatches mismatches;
   for (int i = 0; i < shards * pairsPerShard; ++i) {
     const Extended x = operands::forNarrowing(random, 23);
-    const auto expected = std::bit_cast<std::uint32_t>(static_cast<float>(x87::toHardware(x)));
-    const auto actual = std::bit_cast<std::uint32_t>(x.toFloat());
+    const auto expected = numeric::bitCast<std::uint32_t>(static_cast<float>(x87::toHardware(x)));
+    const auto actual = numeric::bitCast<std::uint32_t>(x.toFloat());
     if (expected != actual) {
       char line[96];
       std::snprintf(line, sizeof line, "%s: %08x, the x87 gives %08x", text(x).c_str(), actual,
@@ -163,8 +163,8 @@ TEST(NarrowingAgainstX87, ToDoubleGivesTheSameBits) {
   Mismatches mismatches;
   for (int i = 0; i < shards * pairsPerShard; ++i) {
     const Extended x = operands::forNarrowing(random, 52);
-    const auto expected = std::bit_cast<std::uint64_t>(static_cast<double>(x87::toHardware(x)));
-    const auto actual = std::bit_cast<std::uint64_t>(x.toDouble());
+    const auto expected = numeric::bitCast<std::uint64_t>(static_cast<double>(x87::toHardware(x)));
+    const auto actual = numeric::bitCast<std::uint64_t>(x.toDouble());
     if (expected != actual) {
       char line[96];
       std::snprintf(line, sizeof line, "%s: %016" PRIx64 ", the x87 gives %016" PRIx64,
@@ -199,9 +199,9 @@ TEST(WideningAgainstX87, FromDoubleFloatAndIntegersGivesTheSameBits) {
       default:
         break;
     }
-    const double d = std::bit_cast<double>(bits);
+    const double d = numeric::bitCast<double>(bits);
     check(Extended(d), static_cast<long double>(d), "double " + std::to_string(bits));
-    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits >> 32));
+    const float f = numeric::bitCast<float>(static_cast<std::uint32_t>(bits >> 32));
     check(Extended(f), static_cast<long double>(f), "float " + std::to_string(bits >> 32));
 
     const std::uint64_t u = random.next() >> random.between(0, 63);
