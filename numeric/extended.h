@@ -14,6 +14,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <concepts>
 #include <cstdint>
@@ -59,10 +60,18 @@ class Extended {
   template <NotANumberType T>
   Extended(T) = delete;
 
-  // The value with these fields, which must form a canonical encoding (table above).
+  // Whether the fields form a canonical encoding (table above): the integer bit is set exactly
+  // when the biased exponent is not 0.
+  static constexpr bool isCanonical(std::uint16_t biasedExponent, std::uint64_t significand) {
+    return biasedExponent <= maxBiasedExponent &&
+           (biasedExponent == 0) == ((significand & integerBit) == 0);
+  }
+
+  // The value with these fields, which must form a canonical encoding.
   static constexpr Extended fromBits(bool negative,
                                      std::uint16_t biasedExponent,
                                      std::uint64_t significand) {
+    assert(isCanonical(biasedExponent, significand));
     Extended x;
     x.signAndExponent_ =
         static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (biasedExponent & 0x7FFF));

@@ -116,6 +116,28 @@ TEST(ExtendedGolden, TheFixedSetHashesToTheCheckedInValue) {
   EXPECT_EQ(golden::hashOfResults(SoftwareArithmetic{}), golden::expectedHash);
 }
 
+// Only canonical encodings are values of the format; a debug build stops at any other.
+TEST(ExtendedGoldenDeathTest, FromBitsRefusesAnEncodingThatIsNotCanonical) {
+  struct Encoding {
+    const char* what;
+    std::uint16_t biasedExponent;
+    std::uint64_t significand;
+  };
+  const Encoding encodings[] = {
+      {"exponent 0 with the integer bit (a pseudo-denormal)", 0, top | 1},
+      {"a normal exponent without the integer bit (an unnormal)", one, top >> 1},
+      {"a normal exponent with a zero significand", one, 0},
+      {"the largest exponent without the integer bit (a pseudo-infinity)", 0x7FFF, 0},
+      {"the largest exponent with a fraction but no integer bit (a pseudo-NaN)", 0x7FFF, 1},
+      {"an exponent beyond 15 bits", 0x8000, top},
+  };
+  for (const Encoding& e : encodings) {
+    EXPECT_FALSE(Extended::isCanonical(e.biasedExponent, e.significand)) << e.what;
+    EXPECT_DEBUG_DEATH(Extended::fromBits(false, e.biasedExponent, e.significand), "isCanonical")
+        << e.what;
+  }
+}
+
 Extended bits(bool negative, std::uint16_t exponent, std::uint64_t significand) {
   return Extended::fromBits(negative, exponent, significand);
 }

@@ -100,11 +100,13 @@ std::uint64_t formattedHash() {
   }
   const Extended bounds[] = {Extended(1) / 10, Extended(1e16), Extended(1e15), Extended(1)};
   for (const Extended bound : bounds) {
-    // A few units in the last place either side: the significand stays within one binade.
+    // A few units in the last place either side, within the bound's binade: a step below 1,
+    // whose significand is the integer bit alone, formats the bound again.
     for (int step = -20; step <= 20; ++step) {
       const std::uint64_t significand = bound.significand() + static_cast<std::uint64_t>(step);
-      const Extended x = Extended::fromBits(false, bound.biasedExponent(), significand);
-      format(x.significand() >= Extended::integerBit ? x : bound);
+      format(Extended::isCanonical(bound.biasedExponent(), significand)
+                 ? Extended::fromBits(false, bound.biasedExponent(), significand)
+                 : bound);
     }
   }
   for (int i = 0; i < 20000; ++i) {
