@@ -1,6 +1,8 @@
 // The working format's arithmetic gives the same bits on every platform: a fixed set of seeded
-// operations and conversions hashes to the checked-in value, and a table of single cases shows
-// the rules a changed hash would point at (ties to even, carries, underflow, overflow, NaNs).
+// operations and conversions, and a sweep of the format's boundaries, hash to the checked-in
+// values, and a table of single cases shows the rules a changed hash would point at (ties to
+// even, carries, underflow, overflow, NaNs). The conversions into the format are checked here at
+// compile time, and the canonical encodings that fromBits insists on.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -114,6 +116,10 @@ static_assert(hasFields(5u, false, one + 2, 0xA000000000000000));
 
 TEST(ExtendedGolden, TheFixedSetHashesToTheCheckedInValue) {
   EXPECT_EQ(golden::hashOfResults(SoftwareArithmetic{}), golden::expectedHash);
+}
+
+TEST(ExtendedGolden, TheBoundarySweepHashesToTheCheckedInValue) {
+  EXPECT_EQ(golden::hashOfBoundarySweep(SoftwareArithmetic{}), golden::boundarySweepHash);
 }
 
 // Only canonical encodings are values of the format; a debug build stops at any other.
