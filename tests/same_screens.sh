@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Checks that a build for another processor shows exactly the screens of this machine's build:
-# the same key scripts (the fuzz corpora and seeded random sessions) are played through the
+# Checks that a build for another processor or system shows exactly the screens of this machine's
+# build: the same key scripts (the fuzz corpora and seeded random sessions) are played through the
 # screen player of both, and the dumps, with the hash of every frame shown on the way, must be
 # identical byte for byte. The host build's player is built first, and its build configured
 # when there is none yet.
 #
 # Usage: same_screens.sh <source dir> <host build dir> <sessions> <seed> <player> <generator>
-#                        [emulator]
+#                        [emulator...]
 #   player     the other build's zandiro_screen_player, run through the emulator
 #   generator  the other build's zandiro_random_sessions, which must write the same sessions
+#   emulator   what runs the other build's programs (qemu-aarch64-static; tools/wine-run and its
+#              Wine prefix), in the scratch folder, so that every name the programs see is relative
 set -euo pipefail
 
 source_dir=$(realpath "$1")
@@ -33,38 +35,45 @@ cmake --build "$host_build" --target zandiro_screen_player zandiro_random_sessio
   fail "the host build's screen player does not build"
 host_player=$host_build/tests/zandiro_screen_player
 
-# Two players for one processor would prove nothing.
-machine() { readelf -h "$1" | sed -n 's/^ *Machine: *//p'; }
-[[ "$(machine "$player")" != "$(machine "$host_player")" ]] ||
-  fail "$player is built for the host's processor, $(machine "$host_player")"
+# Two players for one processor and system would prove nothing.
+platform() {
+  if [[ "$(head -c 2 "$1")" == MZ ]]; then
+    echo Windows
+  else
+    readelf -h "$1" | sed -n 's/^ *Machine: *//p'
+  fi
+}
+[[ "$(platform "$player")" != "$(platform "$host_player")" ]] ||
+  fail "$player is built for the host's own $(platform "$host_player")"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The scripts, named relative to the scratch folder so that both dumps name them alike.
-mkdir "$scratch/corpus" "$scratch/sessions"
-for target in "$source_dir"/fuzz/corpus/*/; do
-  cp -r "$target" "$scratch/corpus/$(basename "$target")"
-done
-"$host_build/tests/zandiro_random_sessions" "$sessions" "$seed" "$scratch/sessions"
-mkdir "$scratch/sessions-other"
-"${emulator[@]}" "$generator" "$sessions" "$seed" "$scratch/sessions-other"
-diff -rq "$scratch/sessions" "$scratch/sessions-other" >&2 ||
-  fail "the two builds' generators wrote different sessions from the same seed"
-rm -r "$scratch/sessions-other"
 cd "$scratch"
+mkdir corpus sessions
+for target in "$source_dir"/fuzz/corpus/*/; do
+  cp -r "$target" "corpus/$(basename "$target")"
+done
+"$host_build/tests/zandiro_random_sessions" "$sessions" "$seed" sessions
+mkdir sessions-other
+"${emulator[@]}" "$generator" "$sessions" "$seed" sessions-other
+diff -rq sessions sessions-other >&2 ||
+  fail "the two builds' generators wrote different sessions from the same seed"
+rm -r sessions-other
 scripts=(corpus/*/* sessions/*)
 
 # Both players at once, each on four slices of the scripts, whose dumps are then put together in
-# order: the emulated one is the slower by about two.
+# order (under qemu the other is the slower by about two). Each slice is a list in a file, since
+# its names would not fit on a command line of Windows.
 slices=4
 slice=$(((${#scripts[@]} + slices - 1) / slices))
 players=()
 for ((i = 0; i < slices; ++i)); do
-  part=("${scripts[@]:i*slice:slice}")
-  "$host_player" "${part[@]}" >"host.$i" &
+  printf '%s\n' "${scripts[@]:i*slice:slice}" >"list.$i"
+  "$host_player" --list "list.$i" >"host.$i" &
   players+=($!)
-  "${emulator[@]}" "$player" "${part[@]}" >"other.$i" &
+  "${emulator[@]}" "$player" --list "list.$i" >"other.$i" &
   players+=($!)
 done
 for pid in "${players[@]}"; do

@@ -3,8 +3,10 @@
 // web page) can be compared screen for screen with this one.
 //
 //   zandiro_screen_player [--json] FILE...      each FILE a key script (tests/key_script.h)
+//   zandiro_screen_player [--json] --list LIST  the key scripts named in the file LIST, one a line
 //   zandiro_screen_player [--json] --stdin      one key script on standard input
 //
+// --list is for more scripts than a command line holds (on Windows 32,767 characters in all).
 // The text form, one block a script, is made to be compared with diff:
 //
 //   == FILE
@@ -16,6 +18,11 @@
 // characters and its colour runs. The JSON form, one object a line, gives the last screen cell by
 // cell: {"name":...,"end":...,"cursor":{"row":r,"column":c,"visible":b},"rows":[80-character
 // texts],"colours":[[foreground + 16 x background + 128 if blinking, 80 a row] a row]}.
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -143,6 +150,12 @@ void printJson(const std::string& name, const Played& played) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // The C runtime of Windows would read a script's CR LF as LF and its Ctrl+Z as the end, and end
+  // each line it prints with CR LF: the bytes go through as they are, as on every other system.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   bool json = false;
   std::vector<std::string> files;
   bool fromStdin = false;
@@ -152,12 +165,26 @@ int main(int argc, char** argv) {
       json = true;
     } else if (argument == "--stdin") {
       fromStdin = true;
+    } else if (argument == "--list" && i + 1 < argc) {
+      std::ifstream list(argv[++i], std::ios::binary);
+      if (!list) {
+        std::cerr << "zandiro_screen_player: cannot read " << argv[i] << '\n';
+        return 2;
+      }
+      for (std::string name; std::getline(list, name);) {
+        if (!name.empty() && name.back() == '\r') {
+          name.pop_back();
+        }
+        if (!name.empty()) {
+          files.push_back(name);
+        }
+      }
     } else {
       files.push_back(argument);
     }
   }
   if (files.empty() && !fromStdin) {
-    std::cerr << "usage: zandiro_screen_player [--json] (FILE... | --stdin)\n";
+    std::cerr << "usage: zandiro_screen_player [--json] (FILE... | --list LIST | --stdin)\n";
     return 2;
   }
   auto show = [json](const std::string& name, const std::string& bytes) {
