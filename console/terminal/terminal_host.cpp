@@ -40,8 +40,7 @@ int timeoutUntil(const std::optional<Clock::time_point>& deadline) {
 
 TerminalHost::TerminalHost(int input, int output)
     : input_(input), output_(output), rawMode_(input) {
-  rawMode_.enter();
-  SignalBridge::armEmergencyRestore(input_, rawMode_.original());
+  takeTerminal();
   readSize();
   // Too small from the start: no screen will be drawn until it grows, so say so now.
   if (tooSmall_) redraw();
@@ -169,9 +168,21 @@ bool TerminalHost::suspend() {
   return meanwhile.interrupt;
 }
 
-void TerminalHost::resume() {
+void TerminalHost::takeTerminal() {
   rawMode_.enter();
   SignalBridge::armEmergencyRestore(input_, rawMode_.original());
+  // The program never asks for mouse reports, but a program that ended without switching them off
+  // leaves the terminal sending one for every click. The decoder reads those whole and drops
+  // them; switched off, they also stop taking the mouse from the user, who can select text with
+  // it again, and stop coming to the shell after the program as stray characters. Again after a
+  // suspend, since what ran meanwhile may have switched them on. They are not switched back on at
+  // the end: whether they were on is nothing a terminal tells without a query that the Linux
+  // console does not answer, and a shell has no use for them.
+  sendQuietly(escape::mouseReportsOff);  // a terminal gone shows at the first read or frame
+}
+
+void TerminalHost::resume() {
+  takeTerminal();
   readSize();
   redraw();
 }

@@ -1,7 +1,8 @@
 // The terminal host: the Console on a real xterm-compatible terminal. It takes the terminal over
 // (raw mode, signal handlers), shows each screen as a diff in one write, decodes the keys, waits
 // for them in poll() without using any CPU, follows resizes, suspends and resumes, and gives the
-// terminal back exactly as it found it, with the last screen left standing.
+// terminal back exactly as it found it, with the last screen left standing; only mouse reports,
+// which it switches off on taking the terminal, stay off.
 #pragma once
 
 #include <optional>
@@ -38,6 +39,8 @@ class TerminalHost : public Host {
   void finish() noexcept;
 
  private:
+  // Raw mode on, the emergency restore armed, mouse reports off: at start and after a suspend.
+  void takeTerminal();
   // Acts on the signals that have arrived; true when one was the break key.
   bool serviceSignals();
   bool actOn(const PendingSignals& signals);

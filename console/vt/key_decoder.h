@@ -23,7 +23,9 @@
 // on a terminal of ordinary size, but 0 from xterm past its last coordinate and any byte from a
 // terminal that wraps coordinates past 223, so that a report is never typed as digits, letters or
 // Esc. The Linux console's Macro key sends `CSI M` alone; when no three bytes follow by the
-// deadline, the `CSI M` was that key, no key here, and what comes later decodes as usual.
+// deadline, the `CSI M` was that key, no key here, and what comes later decodes as usual. (The
+// UTF-8 form of the X10 report, where a value past 95 takes two bytes, cannot be told from the
+// raw one; the terminal host switches it off with every other mouse mode when it starts.)
 //
 // An Esc with a key after it is never an Alt combination: tmux and GNU screen pass Esc and the next
 // key on in one write when they come within their own escape delay, and a plain terminal's bytes
