@@ -60,7 +60,7 @@ void TerminalHost::present(const Screen& screen) {
 
 bool TerminalHost::keyWaiting() {
   serviceSignals();
-  if (decoder_.hasKey()) return true;
+  if (keyReady()) return true;
   // Input is read only while no decoded key waits, so that a flood of typing stays in the
   // terminal's buffer instead of piling up here. An unfinished sequence is given up only when
   // the terminal has nothing more for it.
@@ -69,11 +69,11 @@ bool TerminalHost::keyWaiting() {
   } else {
     decoder_.expire(Clock::now());
   }
-  return decoder_.hasKey();
+  return keyReady();
 }
 
 std::optional<Key> TerminalHost::takeKey() {
-  if (!decoder_.hasKey()) keyWaiting();
+  if (!keyReady()) keyWaiting();
   return decoder_.next();
 }
 
@@ -89,7 +89,7 @@ void TerminalHost::waitForKey() {
       breakReported_ = true;
       return;
     }
-    if (decoder_.hasKey()) return;
+    if (keyReady()) return;
 
     pollfd fds[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutUntil(decoder_.deadline()));
@@ -120,6 +120,18 @@ void TerminalHost::waitForKey() {
 void TerminalHost::discardTypeAhead() {
   tcflush(input_, TCIFLUSH);
   decoder_.clear();
+}
+
+bool TerminalHost::keyReady() {
+  // While the terminal is too small for the screen, the user cannot see what a key would do: a
+  // value typed blind would be taken, a Q would end the run. So every key decoded then is thrown
+  // away. The decoder still reads each sequence whole, so that none cut by a resize types its
+  // tail. The break key is a signal, no key, and is honoured where it always is.
+  if (tooSmall_) {
+    while (decoder_.next()) {
+    }
+  }
+  return decoder_.hasKey();
 }
 
 void TerminalHost::finish() noexcept {
@@ -219,7 +231,11 @@ void TerminalHost::readSize() {
     terminalColumns_ = columns;
     terminalRows_ = rows;
   }
+  const bool wasTooSmall = tooSmall_;
   tooSmall_ = terminalColumns_ < columns || terminalRows_ < rows;
+  // Keys typed before the screen is shown again and not read yet go the same way as those read
+  // while it could not be shown.
+  if (wasTooSmall && !tooSmall_) discardTypeAhead();
 }
 
 void TerminalHost::redraw() {

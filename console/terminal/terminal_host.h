@@ -41,6 +41,8 @@ class TerminalHost : public Host {
  private:
   // Raw mode on, the emergency restore armed, mouse reports off: at start and after a suspend.
   void takeTerminal();
+  // Whether a decoded key waits; while the terminal is too small, none ever does.
+  bool keyReady();
   // Acts on the signals that have arrived; true when one was the break key.
   bool serviceSignals();
   bool actOn(const PendingSignals& signals);
