@@ -34,8 +34,9 @@ class TerminalHost : public Host {
 
   // Gives the terminal back at the end of the run: attributes reset, autowrap on, the cursor shown
   // at the Console's cursor, or at the start of the next row when that is not at column 1, the
-  // screen's contents left as they are, the settings as found. Idempotent; a terminal that has
-  // gone away is no error here.
+  // screen's contents left as they are (a screen of blanks only, as after Q, erased in the
+  // terminal's own colours), the settings as found. Idempotent; a terminal that has gone away is
+  // no error here.
   void finish() noexcept;
 
  private:
