@@ -312,6 +312,8 @@ TEST(Suspend, ContinuedInTheBackgroundItWaitsStoppedForFg) {
   TmuxSession tmux(PaneShell::jobControl);
   int pid = 0;
   ASSERT_NO_FATAL_FAILURE(suspendAtPartlyTypedValue(tmux, pid));
+  // The shell reads the next command only once it has reported the job stopped.
+  ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture().dump();
   tmux.typeCommand("bg");
   ASSERT_TRUE(tmux.waitForText("$ bg")) << tmux.capture().dump();
   std::this_thread::sleep_for(200ms);
