@@ -11,7 +11,10 @@ import {join} from 'node:path';
 import {readPalette} from './palette.cjs';
 
 const [pageFolder, programScript, programWasm, output] = process.argv.slice(2);
-const read = (path) => readFileSync(path, 'utf8');
+// Each text is read with its line ends as LF alone: a browser reads CR LF and a lone CR in the page
+// as LF before it hashes the script and the style, so the hashes below must be of those texts,
+// whatever line ends the checkout gave the sources.
+const read = (path) => readFileSync(path, 'utf8').replace(/\r\n?/g, '\n');
 
 // The 16 PC colours (console/palette.txt): the style names them --pc0 to --pc15, and the
 // classes f0 to f15 (the character) and b0 to b7 (the cell) give them.
