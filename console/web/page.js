@@ -270,8 +270,9 @@ var zandiroStart = (function () {
 
   // What a key event stands for, asked of the program, which maps the browser's key names through
   // its one key table: -1 nothing, -2 the break key, -3 a key left to the browser (copy with text
-  // selected, paste, zoom and the like), else one or two keys (the second times 512). The program
-  // hands over the function when it starts; until then keys wait here as the events said them.
+  // selected, paste, print, zoom and the like), else one or two keys (the second times 512). The
+  // program hands over the function when it starts; until then keys wait here as the events said
+  // them.
   let keyOfProgram = null;
   let unread = [];
   function flagsOf(event) {

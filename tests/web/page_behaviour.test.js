@@ -89,6 +89,30 @@ for (const [name, text] of pastes) {
   });
 }
 
+// A key as a keyboard of another layout sends it, through Chromium's own input: the key's name,
+// its place and the character it types.
+async function pressLayoutKey(page, key, code, keyCode) {
+  const devtools = await page.context().newCDPSession(page);
+  const event = { key, code, text: key, unmodifiedText: key, windowsVirtualKeyCode: keyCode };
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  await devtools.detach();
+}
+
+test("the keypad's decimal key types the point where the layout gives it a comma", async ({
+  page,
+}) => {
+  await openPage(page);
+  await pressKeys(page, `${toEntry}40{Enter}7`);
+  await pressLayoutKey(page, ',', 'NumpadDecimal', 110);
+  await pressKeys(page, '4{Enter}1');
+  const typed = keysToScript(`${toEntry}40{Enter}7.4{Enter}1`);
+  await expectNativeScreen(page, typed, 'pH typed with the keypad: 7.4');
+  // The comma of the main keyboard stays a comma.
+  await pressLayoutKey(page, ',', 'Comma', 188);
+  await expectNativeScreen(page, `${typed},`, 'a comma typed with the main keyboard');
+});
+
 const ends = [
   ['Q', '{Enter}', 'Q{Enter}'],
   ['the break key', '{Enter}', '{Control+c}'],
