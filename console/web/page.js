@@ -322,7 +322,7 @@ var zandiroStart = (function () {
     act(key);
   }, true);
 
-  // A paste is typed: each character as its key, a line break (CR, LF or both) as Enter.
+  // Text is typed: each character as its key, a line break (CR, LF or both) as Enter.
   function typeText(text) {
     for (let i = 0; i < text.length; i++) {
       const code = text.charCodeAt(i);
@@ -334,10 +334,17 @@ var zandiroStart = (function () {
       }
     }
   }
+  // A paste is typed as values, each ended by Enter: a row copied from a spreadsheet or a
+  // laboratory system separates them by Tabs, a column by line breaks. A run of Tabs and line
+  // breaks is one Enter, never an empty entry between two values; one at the end ends the last
+  // value, and one at the start, which would end the entry before any value is typed, is dropped.
+  function pasteText(text) {
+    typeText(text.replace(/^[\t\r\n]+/, '').replace(/[\t\r\n]+/g, '\r'));
+  }
   window.addEventListener('paste', (event) => {
     if (!running) return;
     event.preventDefault();
-    typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+    pasteText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
   }, true);
 
   // The on-screen keyboard of a phone or tablet: a tap on the grid focuses the hidden text

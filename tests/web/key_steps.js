@@ -38,11 +38,6 @@ function keysToScript(text) {
     .join('');
 }
 
-// Pasted text reaches the program as typed keys, a line break as Enter.
-function pasteToScript(text) {
-  return text.replace(/\r\n|\r|\n/g, '\r');
-}
-
 async function pressKeys(page, text) {
   for (const key of parseKeys(text)) {
     if (key.named) {
@@ -53,4 +48,4 @@ async function pressKeys(page, text) {
   }
 }
 
-module.exports = { keysToScript, pasteToScript, pressKeys };
+module.exports = { keysToScript, pressKeys };

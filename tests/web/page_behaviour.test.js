@@ -3,7 +3,7 @@
 // end, making no network request and letting no script make one, doing no work while the program
 // waits for a key, and the grid scaled to the window.
 const { test, expect } = require('@playwright/test');
-const { keysToScript, pasteToScript, pressKeys } = require('./key_steps');
+const { keysToScript, pressKeys } = require('./key_steps');
 const { expectNativeScreen, openPage, pageUrl } = require('./page_screen');
 
 test.use({ permissions: ['clipboard-read', 'clipboard-write'] });
@@ -66,12 +66,31 @@ test('text selected in a row stays selected while typing changes the rest of tha
   await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe('pCO2');
 });
 
+// What is pasted, and the keys it is typed as.
 const pastes = [
-  ['line feeds', '40\n7.4\n140\n104\n24\n'],
-  ['carriage return and line feed, as copied on Windows', '40\r\n7.4\r\n140\r\n104\r\n24\r\n'],
-  ['without the last line break', '38\n7.41\n139\n105\n24'],
+  ['line feeds', '40\n7.4\n140\n104\n24\n', '40{Enter}7.4{Enter}140{Enter}104{Enter}24{Enter}'],
+  [
+    'carriage return and line feed, as copied on Windows',
+    '40\r\n7.4\r\n140\r\n104\r\n24\r\n',
+    '40{Enter}7.4{Enter}140{Enter}104{Enter}24{Enter}',
+  ],
+  [
+    'without the last line break',
+    '38\n7.41\n139\n105\n24',
+    '38{Enter}7.41{Enter}139{Enter}105{Enter}24',
+  ],
+  [
+    'a row of a spreadsheet, the values separated by Tabs',
+    '30\t7.30\t140\t100\t15',
+    '30{Enter}7.30{Enter}140{Enter}100{Enter}15',
+  ],
+  [
+    'runs of Tabs and line breaks between the values, before the first and after the last',
+    '\t\r\n30\t\t7.30\r\n\r\n140\n\t100\r15\t\n',
+    '30{Enter}7.30{Enter}140{Enter}100{Enter}15{Enter}',
+  ],
 ];
-for (const [name, text] of pastes) {
+for (const [name, text, typed] of pastes) {
   test(`pasted values are typed into the value entry: ${name}`, async ({ page }) => {
     await openPage(page);
     await pressKeys(page, toEntry);
@@ -79,11 +98,11 @@ for (const [name, text] of pastes) {
     await expectNativeScreen(page, before, 'the value entry');
     await page.evaluate((t) => navigator.clipboard.writeText(t), text);
     await page.keyboard.press('Control+v');
-    await expectNativeScreen(page, before + pasteToScript(text), 'after the paste');
+    await expectNativeScreen(page, before + keysToScript(typed), 'after the paste');
     await pressKeys(page, '{Enter}Y{Enter}');
     await expectNativeScreen(
       page,
-      before + pasteToScript(text) + keysToScript('{Enter}Y{Enter}'),
+      before + keysToScript(`${typed}{Enter}Y{Enter}`),
       'the report on the pasted values',
     );
   });
