@@ -67,10 +67,32 @@ var zandiroStart = (function () {
     node.replaceData(start, old.length - start - end, text.slice(start, text.length - end));
   }
 
-  // Draws row `row` (0-based) from the shown cells: its runs, left to right.
+  // Whether row `row` (0-based) is as the page left it: its run elements in order, each holding
+  // one text node. A translator or an extension may have rewritten it.
+  function rowIntact(row) {
+    const elements = runElements[row];
+    const nodes = rowElements[row].childNodes;
+    if (nodes.length !== elements.length) return false;
+    for (let i = 0; i < elements.length; i++) {
+      const element = elements[i];
+      if (nodes[i] !== element || element.childNodes.length !== 1 ||
+          element.firstChild.nodeType !== Node.TEXT_NODE) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Draws row `row` (0-based) from the shown cells: its runs, left to right; the whole row anew
+  // when it is not as the page left it.
   function drawRow(row) {
     const elements = runElements[row];
     const attributes = runAttributes[row];
+    if (!rowIntact(row)) {
+      rowElements[row].replaceChildren();
+      elements.length = 0;
+      attributes.length = 0;
+    }
     const first = row * columns;
     let count = 0;
     for (let start = 0; start < columns;) {
@@ -146,9 +168,34 @@ var zandiroStart = (function () {
     cursorAt.visible = visible;
   }
 
+  // What row `row` (0-based) shows: the text of its cells.
+  function rowText(row) {
+    let text = '';
+    for (let i = row * columns; i < (row + 1) * columns; i++) text += characters[shownCharacters[i]];
+    return text;
+  }
+
+  // Anything else that changes the grid (a page translator, an extension) is undone at once: the
+  // rows are put back in the grid, and each row that no longer shows its cells is drawn again
+  // whole. The page's own changes are taken from the watcher's records as it makes them.
+  function restoreGrid() {
+    const nodes = screen.childNodes;
+    if (nodes.length !== rows || rowElements.some((element, i) => nodes[i] !== element)) {
+      screen.replaceChildren(...rowElements);
+    }
+    for (let row = 0; row < rows; row++) {
+      if (!rowIntact(row) || rowElements[row].textContent !== rowText(row)) drawRow(row);
+    }
+    watcher.takeRecords();
+  }
+  const watcher = new MutationObserver(restoreGrid);
+  screen.replaceChildren(...rowElements);
+  watcher.observe(screen, {childList: true, characterData: true, subtree: true});
+
   // A screen from the program: two bytes per cell, row by row, and the cursor. Only the rows
   // that changed are drawn again.
   function present(grid, cursorRow, cursorColumn, cursorVisible) {
+    const touched = watcher.takeRecords().length > 0;
     for (let row = 0; row < rows; row++) {
       let changed = false;
       for (let i = row * columns; i < (row + 1) * columns; i++) {
@@ -162,6 +209,8 @@ var zandiroStart = (function () {
       }
       if (changed) drawRow(row);
     }
+    if (touched) restoreGrid();
+    watcher.takeRecords();
     showCursor(cursorRow, cursorColumn, cursorVisible);
   }
 
@@ -305,6 +354,11 @@ var zandiroStart = (function () {
   }
 
   window.addEventListener('keydown', (event) => {
+    // An event that only calls itself keydown (some extensions and scripts send such) says no key.
+    if (!(event instanceof KeyboardEvent) || typeof event.key !== 'string' ||
+        typeof event.code !== 'string') {
+      return;
+    }
     // The browser's own F1-F12 and Backspace never act on the page, also once a run has ended.
     const browserKey = /^F[0-9]+$/.test(event.key) || event.key === 'Backspace';
     if (!running || event.isComposing || event.metaKey) {
@@ -406,7 +460,12 @@ var zandiroStart = (function () {
   function fail(message) {
     finish('failed', cursorAt.row, cursorAt.column, String(message));
   }
-  window.addEventListener('error', (event) => fail(event.message));
+  // A run fails for a fault of the program or of the page's script, never for one of a script
+  // that something else (an extension) put into the page.
+  const pageAddress = location.href.split('#')[0];
+  window.addEventListener('error', (event) => {
+    if (!event.filename || event.filename.split('#')[0] === pageAddress) fail(event.message);
+  });
   window.addEventListener('unhandledrejection', (event) => fail(event.reason));
 
   let createProgram = null;
