@@ -1,8 +1,9 @@
 // Makes the one-file web page: the markup of page.html with page.css as its style, after the
-// colour rules made from the one palette, and, as its one script, page.js, the program's loader and the program's WebAssembly in base64. The page's
+// colour rules made from the one palette, and, as its one script, page.js, the program's loader,
+// the program's WebAssembly in base64 and the cursor's pictures. The page's
 // Content-Security-Policy names the hashes of exactly that style and that script, so that nothing
 // else can run or be styled, and allows pictures only from data: addresses (the cursor's, inside
-// the style), so that nothing can be fetched.
+// the script), so that nothing can be fetched.
 //
 // Usage: node make_page.mjs <folder of page.html> <program .js> <program .wasm> <output .html>
 import {createHash} from 'node:crypto';
@@ -42,15 +43,16 @@ function blinkingPixel(colour, delay) {
     0x3b,
   ]);
 }
-const cursorPictures = palette.map((colour, n) =>
-  `#cursor.f${n} { background-image: url(data:image/gif;base64,` +
-  `${blinkingPixel(colour, 53).toString('base64')}); }\n`).join('');
+// The cursor of each colour, blinking as the PC's does: on for 0.53 s, off for 0.53 s.
+const cursorPictures = palette.map((colour) =>
+  `data:image/gif;base64,${blinkingPixel(colour, 53).toString('base64')}`);
 
-const style = colourRules + read(join(pageFolder, 'page.css')) + cursorPictures;
+const style = colourRules + read(join(pageFolder, 'page.css'));
 const script = [
   read(join(pageFolder, 'page.js')),
   read(programScript),
-  `zandiroStart(createZandiro, "${readFileSync(programWasm).toString('base64')}");\n`,
+  `zandiroStart(createZandiro, "${readFileSync(programWasm).toString('base64')}", ` +
+      `${JSON.stringify(cursorPictures)});\n`,
 ].join('\n');
 if (/<\/(script|style)/i.test(script + style)) {
   throw new Error('the script or the style would end its element early');
@@ -61,7 +63,7 @@ const policy = [
   "default-src 'none'",
   `script-src ${hash(script)} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
-  'img-src data:',  // the cursor's pictures, which are part of the style
+  'img-src data:',  // the cursor's pictures, which are part of the script
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

@@ -5,7 +5,8 @@
 // It runs nothing of its own while the program waits: no timer, no polling, no animation frame.
 'use strict';
 
-// Called once the program's script has loaded, with its factory and its WebAssembly (base64).
+// Called once the program's script has loaded, with its factory, its WebAssembly (base64) and the
+// cursor's pictures.
 var zandiroStart = (function () {
   const rows = 25;
   const columns = 80;
@@ -13,6 +14,8 @@ var zandiroStart = (function () {
   const frame = document.getElementById('frame');
   const screen = document.getElementById('screen');
   const cursor = document.getElementById('cursor');
+  const cursorPicture = cursor.firstElementChild;
+  let cursorPictures = [];  // the blinking cursor of each colour, as data: addresses
   const keyboard = document.getElementById('keyboard');
   const ending = document.getElementById('ending');
   const endingText = document.getElementById('ending-text');
@@ -159,8 +162,12 @@ var zandiroStart = (function () {
     if (screen.dataset.cursorVisible !== shown) screen.dataset.cursorVisible = shown;
     if (visible) {
       if (row !== placed.row || column !== placed.column) placeCursor(row, column);
-      const colour = 'f' + (shownAttributes[(row - 1) * columns + column - 1] & 15);
-      if (cursor.className !== colour) cursor.className = colour;
+      const foreground = shownAttributes[(row - 1) * columns + column - 1] & 15;
+      const colour = 'f' + foreground;
+      if (cursor.className !== colour) {
+        cursor.className = colour;
+        cursorPicture.src = cursorPictures[foreground];
+      }
     }
     if (cursor.hidden === visible) cursor.hidden = !visible;
     cursorAt.row = row;
@@ -171,7 +178,9 @@ var zandiroStart = (function () {
   // What row `row` (0-based) shows: the text of its cells.
   function rowText(row) {
     let text = '';
-    for (let i = row * columns; i < (row + 1) * columns; i++) text += characters[shownCharacters[i]];
+    for (let i = row * columns; i < (row + 1) * columns; i++) {
+      text += characters[shownCharacters[i]];
+    }
     return text;
   }
 
@@ -487,8 +496,9 @@ var zandiroStart = (function () {
   }
   again.addEventListener('click', run);
 
-  return function start(factory, wasmBase64) {
+  return function start(factory, wasmBase64, pictures) {
     createProgram = factory;
+    cursorPictures = pictures;
     const bytes = atob(wasmBase64);
     wasmBinary = new Uint8Array(bytes.length);
     for (let i = 0; i < bytes.length; i++) wasmBinary[i] = bytes.charCodeAt(i);

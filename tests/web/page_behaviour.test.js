@@ -5,6 +5,7 @@
 const { test, expect } = require('@playwright/test');
 const { keysToScript, pressKeys } = require('./key_steps');
 const { expectNativeScreen, openPage, pageUrl } = require('./page_screen');
+const { readPng } = require('./png');
 
 test.use({ permissions: ['clipboard-read', 'clipboard-write'] });
 
@@ -394,4 +395,44 @@ test('the cursor bar lies at the foot of its cell, also after the window is resi
     );
     expect(bar.bottom - bar.top, `height, ${where}`).toBeGreaterThanOrEqual(1);
   }
+});
+
+// The cursor blinks as a picture that an <img> shows (some browsers animate a picture only
+// there): a GIF of the colour of the character under the cursor, seen on and off in turn.
+test('the cursor is a blinking picture in the colour of its cell', async ({ page }) => {
+  await openPage(page);
+  await pressKeys(page, toEntry);
+  await expect(page.locator('#screen')).toHaveAttribute('data-cursor-visible', 'true');
+  const shown = await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const row = document.querySelectorAll('#screen > .row')[screen.dataset.cursorRow - 1];
+    const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+    let offset = screen.dataset.cursorColumn - 1;
+    let node = walker.nextNode();
+    while (offset >= node.data.length) {
+      offset -= node.data.length;
+      node = walker.nextNode();
+    }
+    const picture = document.querySelector('#cursor img');
+    const { left, top, width, height } = document.getElementById('cursor').getBoundingClientRect();
+    return {
+      cellColour: getComputedStyle(node.parentElement).color,
+      src: picture && picture.src,
+      bar: { x: left + width / 2, y: top + height / 2 },
+    };
+  });
+  expect(shown.src).toMatch(/^data:image\/gif;base64,/);
+  const gif = Buffer.from(shown.src.split(',')[1], 'base64');
+  expect(gif.toString('latin1', 0, 6)).toBe('GIF89a');
+  expect(gif.includes('NETSCAPE2.0'), 'an animation that loops').toBe(true);
+  const [r, g, b] = gif.subarray(13, 16);
+  expect(`rgb(${r}, ${g}, ${b})`, "the picture's colour").toBe(shown.cellColour);
+  const seen = new Set();
+  for (let i = 0; i < 40 && seen.size < 2; i++) {
+    const png = readPng(await page.screenshot());
+    const pixel = png.at(Math.round(shown.bar.x), Math.round(shown.bar.y));
+    seen.add(pixel.join(',') === `${r},${g},${b}`);
+    await page.waitForTimeout(90);
+  }
+  expect([...seen].sort(), 'the bar seen on and off').toEqual([false, true]);
 });

@@ -83,7 +83,10 @@ const events = [
   ['an Event named keydown', () => window.dispatchEvent(new Event('keydown'))],
   [
     'an Event named keydown at the focused text field',
-    () => document.getElementById('keyboard').dispatchEvent(new Event('keydown', { bubbles: true })),
+    () =>
+      document
+        .getElementById('keyboard')
+        .dispatchEvent(new Event('keydown', { bubbles: true })),
   ],
   [
     'an Event named keydown that claims a key and a code',
