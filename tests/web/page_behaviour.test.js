@@ -6,6 +6,7 @@ const { test, expect } = require('@playwright/test');
 const { keysToScript, pressKeys } = require('./key_steps');
 const { expectNativeScreen, openPage, pageUrl } = require('./page_screen');
 const { readPng } = require('./png');
+const { nativeScreen } = require('./native_screens');
 
 test.use({ permissions: ['clipboard-read', 'clipboard-write'] });
 
@@ -29,16 +30,20 @@ function cellBoxInPage([row, column]) {
   return null;
 }
 
-// Drags the mouse over columns first to last of one row, as a user selects text.
-async function selectCells(page, row, first, last) {
-  const start = await page.evaluate(cellBoxInPage, [row, first]);
-  const end = await page.evaluate(cellBoxInPage, [row, last]);
-  const y = (start.top + start.bottom) / 2;
-  await page.mouse.move(start.left + 0.2 * (start.right - start.left), y);
+// Drags the mouse from one cell to another, [row, column] each, as a user selects text.
+async function dragOverCells(page, from, to) {
+  const start = await page.evaluate(cellBoxInPage, from);
+  const end = await page.evaluate(cellBoxInPage, to);
+  await page.mouse.move(start.left + 0.2 * (start.right - start.left), (start.top + start.bottom) / 2);
   await page.mouse.down();
-  await page.mouse.move(end.right - 0.2 * (end.right - end.left), y, { steps: 5 });
+  await page.mouse.move(end.right - 0.2 * (end.right - end.left), (end.top + end.bottom) / 2, {
+    steps: 5,
+  });
   await page.mouse.up();
 }
+
+// Drags the mouse over columns first to last of one row.
+const selectCells = (page, row, first, last) => dragOverCells(page, [row, first], [row, last]);
 
 test('Ctrl+C with text selected copies it and does not break the program', async ({ page }) => {
   await openPage(page);
@@ -66,6 +71,28 @@ test('text selected in a row stays selected while typing changes the rest of tha
   await page.keyboard.press('Control+c');
   await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe('pCO2');
 });
+
+// What is pasted, and the keys it is typed as.
+// Text selected over several rows: from a cell to a cell, [row, column] each.
+const copies = [
+  ['whole rows', [1, 1], [6, 80]],
+  ['from inside a row to inside another', [1, 30], [6, 4]],
+];
+for (const [name, from, to] of copies) {
+  test(`rows copied from the grid lose the blanks at their ends: ${name}`, async ({ page }) => {
+    await openPage(page);
+    await pressKeys(page, toEntry);
+    await expectNativeScreen(page, keysToScript(toEntry), 'the value entry');
+    await dragOverCells(page, from, to);
+    await page.keyboard.press('Control+c');
+    const rows = nativeScreen(keysToScript(toEntry)).rows.map((row) => row.split('|')[0]);
+    const selected = rows.slice(from[0] - 1, to[0]);
+    selected[selected.length - 1] = selected[selected.length - 1].slice(0, to[1]);
+    selected[0] = selected[0].slice(from[1] - 1);
+    const expected = selected.map((row) => row.trimEnd()).join('\n');
+    await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
+  });
+}
 
 // What is pasted, and the keys it is typed as.
 const pastes = [
