@@ -34,11 +34,10 @@ function cellBoxInPage([row, column]) {
 async function dragOverCells(page, from, to) {
   const start = await page.evaluate(cellBoxInPage, from);
   const end = await page.evaluate(cellBoxInPage, to);
-  await page.mouse.move(start.left + 0.2 * (start.right - start.left), (start.top + start.bottom) / 2);
+  const middle = (box) => (box.top + box.bottom) / 2;
+  await page.mouse.move(start.left + 0.2 * (start.right - start.left), middle(start));
   await page.mouse.down();
-  await page.mouse.move(end.right - 0.2 * (end.right - end.left), (end.top + end.bottom) / 2, {
-    steps: 5,
-  });
+  await page.mouse.move(end.right - 0.2 * (end.right - end.left), middle(end), { steps: 5 });
   await page.mouse.up();
 }
 
