@@ -462,3 +462,36 @@ test('the cursor is a blinking picture in the colour of its cell', async ({ page
   }
   expect([...seen].sort(), 'the bar seen on and off').toEqual([false, true]);
 });
+
+// The relative luminance of a computed colour, "rgb(r, g, b)", and the contrast of two.
+function luminance(colour) {
+  const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((v) => {
+    const c = Number(v) / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+const contrast = (a, b) => {
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+};
+
+for (const colorScheme of ['light', 'dark']) {
+  test(`"Start again" is in the page's dark colours in a ${colorScheme} colour scheme`, async ({
+    page,
+  }) => {
+    await page.emulateMedia({ colorScheme });
+    await openPage(page);
+    await pressKeys(page, '{Enter}Q{Enter}');
+    const again = page.getByRole('button', { name: /start again/i });
+    await expect(again).toBeVisible();
+    const { color, background, pageColour } = await again.evaluate((button) => ({
+      color: getComputedStyle(button).color,
+      background: getComputedStyle(button).backgroundColor,
+      pageColour: getComputedStyle(document.body).backgroundColor,
+    }));
+    expect(luminance(background), `its background, ${background}`).toBeLessThan(0.05);
+    expect(contrast(color, background), `its text, ${color}`).toBeGreaterThanOrEqual(7);
+    expect(contrast(background, pageColour), 'against the page').toBeLessThan(1.5);
+  });
+}
