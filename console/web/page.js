@@ -11,6 +11,8 @@ var zandiroStart = (function () {
   const rows = 25;
   const columns = 80;
 
+  const page = document.getElementById('page');
+  const view = document.getElementById('view');
   const frame = document.getElementById('frame');
   const screen = document.getElementById('screen');
   const cursor = document.getElementById('cursor');
@@ -132,11 +134,11 @@ var zandiroStart = (function () {
 
   const cursorAt = {row: 1, column: 1, visible: false};
   // The cursor is moved by a transform on a layer of its own, which the compositor moves without
-  // the page being laid out or painted again. It stands at the window's corner and moves by whole
+  // the page being laid out or painted again. It stands at the grid's corner and moves by whole
   // device pixels, its edges where the grid's cell would round them, so that they stay sharp; its
   // width is the cell's, rounded, and its height (set only when it changes) the bar's from 1.02em
-  // to 1.18em of the cell. fit() measures the grid. A hidden cursor is not moved: it is placed
-  // when it is shown.
+  // to 1.18em of the cell. fit() measures the grid (left and top: where it lies in the window,
+  // which the rounding needs). A hidden cursor is not moved: it is placed when it is shown.
   const cell = {left: 0, top: 0, width: 0, height: 0, size: 0, ratio: 1, bar: 0};
   const placed = {row: 0, column: 0};
   function placeCursor(row, column) {
@@ -144,10 +146,10 @@ var zandiroStart = (function () {
     placed.column = column;
     const r = cell.ratio;
     const pixel = (length) => Math.round(length * r) / r;
-    const x = pixel(cell.left + (column - 1) * cell.width);
+    const x = pixel(cell.left + (column - 1) * cell.width) - cell.left;
     const top = cell.top + (row - 1) * cell.height;
-    const y = pixel(top + 1.02 * cell.size);
-    const bar = Math.max(1 / r, pixel(top + 1.18 * cell.size) - y);
+    const y = pixel(top + 1.02 * cell.size) - cell.top;
+    const bar = Math.max(1 / r, pixel(top + 1.18 * cell.size) - y - cell.top);
     if (bar !== cell.bar) {
       cell.bar = bar;
       cursor.style.height = bar + 'px';
@@ -170,9 +172,14 @@ var zandiroStart = (function () {
       }
     }
     if (cursor.hidden === visible) cursor.hidden = !visible;
+    const moved = row !== cursorAt.row || column !== cursorAt.column;
     cursorAt.row = row;
     cursorAt.column = column;
     cursorAt.visible = visible;
+    if (moved) {
+      keepCursorInView();
+      placeCaret();
+    }
   }
 
   // What row `row` (0-based) shows: the text of its cells.
@@ -223,45 +230,130 @@ var zandiroStart = (function () {
     showCursor(cursorRow, cursorColumn, cursorVisible);
   }
 
-  // The grid at the largest size that fits the window with the ending line below it. Measured
-  // at load and whenever the window changes size, never in between. The characters' advance is
+  // The grid at the largest size that fits what the window shows of the page, with the ending
+  // line below it, but never with rows under minimumRowHeight CSS pixels: below that the grid
+  // keeps that size, and it pans inside the view (by a finger, a wheel or the scroll bars). Each
+  // row is a whole number of device pixels high, so that rows lie edge to edge, and a selection
+  // over several rows is drawn with no seam between them. What the window shows is the visual
+  // viewport: on a phone or tablet the on-screen keyboard covers the rest. Measured at load and
+  // whenever what the window shows changes size, never in between. The characters' advance is
   // measured rather than taken from the font size, since the browser may round it to a pixel;
   // the cursor is placed by the same measure.
+  const minimumRowHeight = 12;
   const endingHeight = () => ending.getBoundingClientRect().height;
   const firstRow = document.createRange();
-  function gridSize() {
+  function gridWidth() {
     firstRow.selectNodeContents(rowElements[0]);
-    const text = firstRow.getBoundingClientRect();
-    return {width: text.width, height: screen.getBoundingClientRect().height};
+    return firstRow.getBoundingClientRect().width;
   }
-  function fit() {
-    const width = document.documentElement.clientWidth;
-    const height = document.documentElement.clientHeight - endingHeight();
-    let size = 100;
-    frame.style.fontSize = size + 'px';
-    let grid = gridSize();
-    for (let tries = 0; tries < 4; tries++) {
-      const scale = Math.min(width / grid.width, height / grid.height);
-      if (tries > 0 && scale >= 1) break;
-      size = Math.max(1, Math.floor(size * scale * 100) / 100 - (tries > 0 ? 0.01 : 0));
-      frame.style.fontSize = size + 'px';
-      grid = gridSize();
+  function setRowHeight(height) {
+    frame.style.fontSize = height / 1.25 + 'px';
+    frame.style.setProperty('--row-height', height + 'px');
+  }
+
+  // What the window shows of the page: the visual viewport where the browser tells it (and the
+  // user has not zoomed in, which is theirs to pan), else the whole window.
+  function shownArea() {
+    const root = document.documentElement;
+    const area = {left: 0, top: 0, width: root.clientWidth, height: root.clientHeight};
+    const viewport = window.visualViewport;
+    if (viewport && viewport.scale <= 1.001) {
+      area.left = Math.max(0, viewport.offsetLeft);
+      area.top = Math.max(0, viewport.offsetTop);
+      area.width = Math.min(area.width, viewport.width);
+      area.height = Math.min(area.height, viewport.height);
     }
-    frame.style.setProperty('--cell-width', grid.width / columns + 'px');
-    frame.style.setProperty('--grid-width', Math.ceil(grid.width * 64) / 64 + 'px');
-    const origin = screen.getBoundingClientRect();
+    return area;
+  }
+
+  const shown = {left: 0, top: 0, width: 0, height: 0};
+  let pans = false;  // whether the grid is larger than the view, which then scrolls
+  function fit() {
+    const area = shownArea();
+    // The on-screen keyboard went away (the page grew by more than a browser's own bars): the grid
+    // is no longer the field typed into.
+    if (area.width === shown.width && area.height > shown.height + 100) keyboard.blur();
+    Object.assign(shown, area);
+    page.style.width = area.width + 'px';
+    page.style.height = area.height + 'px';
+    page.style.transform = 'translate(' + area.left + 'px,' + area.top + 'px)';
+    const width = area.width;
+    const height = area.height - endingHeight();
     const r = window.devicePixelRatio || 1;
-    Object.assign(cell, {left: origin.left, top: origin.top, width: grid.width / columns,
-                         height: size * 1.25, size, ratio: r});
+    setRowHeight(125);
+    const widthPerRow = gridWidth() / 125;
+    const smallest = Math.ceil(minimumRowHeight * r) / r;
+    const largest = Math.min(height / rows, width / widthPerRow);
+    let rowHeight = Math.max(smallest, Math.floor(largest * r) / r);
+    setRowHeight(rowHeight);
+    let grid = gridWidth();
+    for (let tries = 0; tries < 4 && grid > width && rowHeight > smallest; tries++) {
+      rowHeight = Math.max(smallest, rowHeight - 1 / r);
+      setRowHeight(rowHeight);
+      grid = gridWidth();
+    }
+    frame.style.setProperty('--cell-width', grid / columns + 'px');
+    frame.style.setProperty('--grid-width', Math.ceil(grid * 64) / 64 + 'px');
+    pans = grid > width + 0.5 || rows * rowHeight > height + 0.5;
+    // The browser lays out in 64ths of a CSS pixel, where a whole number of device pixels may not
+    // fall: each row's edges are put there one by one, so that no error adds up from row to row,
+    // and the grid's corner at a whole device pixel too, in the middle of the view.
+    const layoutUnit = (length) => Math.round(length * 64) / 64;
+    for (let row = 0; row < rows; row++) {
+      const edge = layoutUnit(row * rowHeight);
+      rowElements[row].style.height = layoutUnit((row + 1) * rowHeight) - edge + 'px';
+    }
+    const box = view.getBoundingClientRect();
+    const middle = (start, free) =>
+      Math.max(0, layoutUnit(Math.round((start + free / 2) * r) / r - start));
+    frame.style.marginLeft = middle(box.left, box.width - grid) + 'px';
+    frame.style.marginTop = middle(box.top, box.height - rows * rowHeight) + 'px';
+    const origin = screen.getBoundingClientRect();
+    Object.assign(cell, {left: origin.left + view.scrollLeft, top: origin.top + view.scrollTop,
+                         width: grid / columns, height: rowHeight, size: rowHeight / 1.25,
+                         ratio: r});
     cursor.style.width = Math.max(1, Math.round(cell.width * r)) / r + 'px';
     if (cursorAt.visible) {
       placeCursor(cursorAt.row, cursorAt.column);
     } else {
       placed.row = 0;
     }
+    keepCursorInView();
+    placeCaret();
   }
-  fit();
-  window.addEventListener('resize', fit);
+
+  // The view scrolls, when the grid is larger, so that the cursor's cell is in it: at each move
+  // of the cursor and each change of what the window shows.
+  function keepCursorInView() {
+    if (!pans) return;
+    const top = (cursorAt.row - 1) * cell.height;
+    const left = (cursorAt.column - 1) * cell.width;
+    if (top < view.scrollTop) {
+      view.scrollTop = top;
+    } else if (top + cell.height > view.scrollTop + view.clientHeight) {
+      view.scrollTop = top + cell.height - view.clientHeight;
+    }
+    if (left < view.scrollLeft) {
+      view.scrollLeft = left;
+    } else if (left + cell.width > view.scrollLeft + view.clientWidth) {
+      view.scrollLeft = left + cell.width - view.clientWidth;
+    }
+  }
+
+  function refit() {
+    const area = shownArea();
+    if (area.width !== shown.width || area.height !== shown.height) {
+      fit();
+    } else if (area.left !== shown.left || area.top !== shown.top) {
+      Object.assign(shown, area);
+      page.style.transform = 'translate(' + area.left + 'px,' + area.top + 'px)';
+    }
+  }
+  window.addEventListener('resize', refit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', refit);
+    window.visualViewport.addEventListener('scroll', refit);
+  }
 
   // Text copied from the grid is each row's selected text without the blanks that fill the row
   // to its right edge, one row a line, whatever the browser would add around the rows.
@@ -439,11 +531,32 @@ var zandiroStart = (function () {
     pasteText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
   }, true);
 
-  // The on-screen keyboard of a phone or tablet: a tap on the grid focuses the hidden text
-  // field. Such keyboards often name no key in their key events; what they type arrives as the
-  // field's input instead. The field keeps one blank, so that Backspace has something to delete.
+  // The on-screen keyboard of a phone or tablet: a tap on the grid focuses the unseen text field
+  // that lies over the grid. Such keyboards often name no key in their key events; what they type
+  // arrives as the field's input instead. The field keeps one blank, so that Backspace has
+  // something to delete.
   const keep = ' ';
   keyboard.value = keep;
+  // While it has the focus the field takes the touches on the grid, so that a long press offers
+  // Paste; else it lets them through to the grid, whose text a long press (or the mouse) selects.
+  // Its caret stands at the cursor's cell, so that the browser, which keeps the caret of the
+  // field typed into in view, scrolls where the page does.
+  let typing = false;
+  function placeCaret() {
+    if (!typing) return;
+    const padding = (cursorAt.row - 1) * cell.height + 'px 0 0 ' +
+                    (cursorAt.column - 1) * cell.width + 'px';
+    if (keyboard.style.padding !== padding) keyboard.style.padding = padding;
+  }
+  keyboard.addEventListener('focus', () => {
+    typing = true;
+    frame.classList.add('typing');
+    placeCaret();
+  });
+  keyboard.addEventListener('blur', () => {
+    typing = false;
+    frame.classList.remove('typing');
+  });
   // The focus moves on the click, which comes after the mouse events that a touch also fires
   // (whose press would take the focus away again).
   let tapped = false;
@@ -459,7 +572,9 @@ var zandiroStart = (function () {
     if (value.length < keep.length) {
       push(8);
     } else {
-      typeText(value.slice(keep.length));
+      // What was typed, on whichever side of the blank the caret was.
+      typeText(value.startsWith(keep) ? value.slice(keep.length) :
+                                         value.slice(0, value.length - keep.length));
     }
     keyboard.value = keep;
     keyboard.setSelectionRange(keep.length, keep.length);
@@ -468,6 +583,8 @@ var zandiroStart = (function () {
     if (!event.isComposing) takeTyped();
   });
   keyboard.addEventListener('compositionend', takeTyped);
+
+  fit();
 
   // ---- Runs ----
 
@@ -490,6 +607,7 @@ var zandiroStart = (function () {
     keyOfProgram = null;
     unread = [];
     showCursor(cursorRow, cursorColumn, true);
+    keyboard.blur();
     screen.dataset.ended = how;
     endingText.textContent = endings[how] + (how === 'failed' ? message : '');
     ending.classList.add('shown');

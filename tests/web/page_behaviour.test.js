@@ -2,7 +2,7 @@
 // without breaking the program, pasting values as typed keys, starting again after each kind of
 // end, making no network request and letting no script make one, doing no work while the program
 // waits for a key, and the grid scaled to the window.
-const { test, expect } = require('@playwright/test');
+const { test, expect, chromium } = require('@playwright/test');
 const { keysToScript, pressKeys } = require('./key_steps');
 const { expectNativeScreen, openPage, pageUrl } = require('./page_screen');
 const { readPng } = require('./png');
@@ -353,9 +353,9 @@ for (const [name, keys] of waits) {
   });
 }
 
-// The grid is scaled to the window, whatever its size, and stays 80 by 25.
+// The grid is scaled to the window, down to its smallest legible size, and stays 80 by 25.
 const windows = [
-  [360, 640],
+  [480, 640],
   [1024, 640],
   [1920, 1080],
 ];
@@ -378,6 +378,29 @@ for (const [width, height] of windows) {
     expect(new Set(rowTops.map(Math.round)).size, 'rows drawn one below another').toBe(25);
   });
 }
+
+// In a window narrower than the grid at its smallest legible size (rows of 12 CSS pixels), the grid
+// keeps that size and pans sideways, so that each of its 80 columns can be brought into view.
+test('in a 360x640 window the grid keeps a legible size and pans sideways', async ({ page }) => {
+  await page.setViewportSize({ width: 360, height: 640 });
+  await openPage(page);
+  const rowHeight = await page.evaluate(
+    () => document.querySelector('#screen > .row').getBoundingClientRect().height,
+  );
+  expect(rowHeight).toBeGreaterThanOrEqual(12);
+  const box = await page.locator('#screen').boundingBox();
+  expect(box.width, 'the grid wider than the window').toBeGreaterThan(360);
+  expect(box.y + box.height, 'all 25 rows in the window').toBeLessThanOrEqual(640);
+  for (const [column, scrolled] of [
+    [1, 0],
+    [80, 1e6],
+  ]) {
+    await page.locator('#view').evaluate((view, left) => view.scrollTo(left, 0), scrolled);
+    const cell = await page.evaluate(cellBoxInPage, [1, column]);
+    expect(cell.left, `column ${column} in view`).toBeGreaterThanOrEqual(-0.5);
+    expect(cell.right, `column ${column} in view`).toBeLessThanOrEqual(360.5);
+  }
+});
 
 // The cursor is drawn at the foot of the cell that #screen names, in every window and after the
 // window changes size.
@@ -493,5 +516,68 @@ for (const colorScheme of ['light', 'dark']) {
     expect(luminance(background), `its background, ${background}`).toBeLessThan(0.05);
     expect(contrast(color, background), `its text, ${color}`).toBeGreaterThanOrEqual(7);
     expect(contrast(background, pageColour), 'against the page').toBeLessThan(1.5);
+  });
+}
+
+// Text selected over several rows is highlighted edge to edge: no line of the page's background
+// between two rows, in windows and pixel densities (set as the system sets them, for the browser
+// to lay out in device pixels) where a row's height in CSS pixels is not whole.
+const densities = [
+  [1, 1280, 800],
+  [1, 1280, 887],
+  [1.1, 1280, 800],
+  [1.25, 1024, 700],
+  [1.25, 1366, 768],
+  [1.5, 1024, 640],
+  [1.5, 1280, 800],
+  [1.75, 1200, 760],
+];
+for (const [density, width, height] of densities) {
+  const name = `${density} device pixels a pixel, ${width}x${height}`;
+  test(`a selection over rows has no seam at ${name}`, async () => {
+    const browser = await chromium.launch({
+      executablePath: process.env.ZANDIRO_CHROMIUM || '/usr/bin/chromium',
+      args: [`--force-device-scale-factor=${density}`, `--window-size=${width},${height}`],
+    });
+    const page = await (await browser.newContext({ viewport: null })).newPage();
+    await openPage(page);
+    const [first, last] = [3, 12];
+    const { columns, top, bottom, ratio } = await page.evaluate(
+      ([first, last]) => {
+        const rows = [...document.querySelectorAll('#screen > .row')];
+        const range = document.createRange();
+        range.setStart(rows[first - 1], 0);
+        range.setEnd(rows[last - 1], rows[last - 1].childNodes.length);
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+        const selected = rows.slice(first - 1, last);
+        const blank = [];
+        for (let column = 1; column <= 80; column++) {
+          if (selected.every((row) => row.textContent[column - 1] === ' ')) blank.push(column);
+        }
+        return {
+          columns: blank.filter((_, i) => i % 7 === 0),
+          top: selected[0].getBoundingClientRect().top,
+          bottom: selected[selected.length - 1].getBoundingClientRect().bottom,
+          ratio: devicePixelRatio,
+        };
+      },
+      [first, last],
+    );
+    expect(ratio).toBeCloseTo(density, 5);
+    expect(columns.length).toBeGreaterThan(3);
+    const png = readPng(await page.screenshot());
+    const highlight = '85,255,255';
+    const seams = [];
+    for (const column of columns) {
+      const cell = await page.evaluate(cellBoxInPage, [first, column]);
+      const x = Math.floor(((cell.left + cell.right) / 2) * ratio);
+      for (let y = Math.ceil(top * ratio) + 1; y < Math.floor(bottom * ratio) - 1; y++) {
+        const pixel = png.at(x, y).join(',');
+        if (pixel !== highlight) seams.push(`column ${column}, device pixel row ${y}: ${pixel}`);
+      }
+    }
+    expect(seams).toEqual([]);
+    await browser.close();
   });
 }
