@@ -22,6 +22,7 @@ var zandiroStart = (function () {
   const ending = document.getElementById('ending');
   const endingText = document.getElementById('ending-text');
   const again = document.getElementById('again');
+  const spoken = document.getElementById('spoken');
 
   // ---- The grid ----
 
@@ -384,6 +385,50 @@ var zandiroStart = (function () {
     event.clipboardData.setData('text/plain', lines.map((line) => line.trimEnd()).join('\n'));
   });
 
+  // ---- What a screen reader is told ----
+
+  // The grid is hidden from screen readers; what they read is the polite live region #spoken,
+  // which tells, each time the program waits for a key, the rows that changed since it last did,
+  // with the row of the prompt the program waits at. The row being typed into is left out while
+  // only characters and Backspace were typed (the screen reader speaks what is typed), and told
+  // again once it is left, or Enter, Esc or another key acted on it.
+  const toldRows = [];  // each row's text as last told
+  let toldCursorRow = 0;
+  let onlyTyped = true;  // only characters and Backspace taken since the last wait told
+  function forgetTold() {
+    toldRows.length = 0;
+    for (let row = 0; row < rows; row++) toldRows.push(' '.repeat(columns));
+    toldCursorRow = 0;
+    onlyTyped = true;
+  }
+  forgetTold();
+  function tookKey(key) {
+    if (key !== 8 && (key < 32 || key > 126)) onlyTyped = false;
+  }
+  // The rows to tell now, each without its blanks at either end.
+  function changedRows() {
+    const lines = [];
+    const typingRow = cursorAt.row === toldCursorRow && onlyTyped ? cursorAt.row - 1 : -1;
+    for (let row = 0; row < rows; row++) {
+      if (row === typingRow) continue;
+      const text = rowText(row);
+      if (text === toldRows[row] && row !== cursorAt.row - 1) continue;
+      toldRows[row] = text;
+      if (text.trim() !== '') lines.push(text.trim());
+    }
+    toldCursorRow = cursorAt.row;
+    onlyTyped = true;
+    return lines;
+  }
+  function tell(lines) {
+    if (lines.length === 0) return;
+    spoken.replaceChildren(...lines.map((line) => {
+      const element = document.createElement('p');
+      element.textContent = line;
+      return element;
+    }));
+  }
+
   // ---- Keys ----
 
   // The keys wait here in the order typed: a character code, or 256 plus a scan code.
@@ -427,6 +472,7 @@ var zandiroStart = (function () {
       if (nextKey >= keys.length) return -1;
       const key = keys[nextKey++];
       if (nextKey === keys.length) discardKeys();
+      tookKey(key);
       return key;
     },
     discardKeys,
@@ -436,6 +482,7 @@ var zandiroStart = (function () {
         return Promise.resolve(1);
       }
       if (nextKey < keys.length) return Promise.resolve(0);
+      tell(changedRows());
       return new Promise((resolve) => { wake = resolve; });
     },
     ended(how, cursorRow, cursorColumn, message) { finish(how, cursorRow, cursorColumn, message); },
@@ -611,6 +658,7 @@ var zandiroStart = (function () {
     screen.dataset.ended = how;
     endingText.textContent = endings[how] + (how === 'failed' ? message : '');
     ending.classList.add('shown');
+    tell([...changedRows(), endingText.textContent]);
   }
 
   function fail(message) {
@@ -636,7 +684,9 @@ var zandiroStart = (function () {
     breakPending = false;
     keyOfProgram = null;
     unread = [];
+    forgetTold();
     running = true;
+    frame.focus({preventScroll: true});
     createProgram({page: program, wasmBinary, onAbort: fail})
         .then((instance) => instance._zandiroRun())
         .catch(fail);
