@@ -1,7 +1,8 @@
-// The page's script: draws the screens the program presents, turns the keyboard (through the
-// program's own key table), pastes and the on-screen keyboard into the program's keys (PC
-// character codes and scan codes, as the terminal host delivers them), wakes the program's key
-// wait, and starts a fresh run on "Start again".
+// The page's script: draws the screens the program presents, sized to what the window shows (on a
+// phone, above its on-screen keyboard), and tells a screen reader what changed at each wait; turns
+// the keyboard (through the program's own key table), pastes and the on-screen keyboard into the
+// program's keys (PC character codes and scan codes, as the terminal host delivers them), wakes
+// the program's key wait, and starts a fresh run on "Start again".
 // It runs nothing of its own while the program waits: no timer, no polling, no animation frame.
 'use strict';
 
