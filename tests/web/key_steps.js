@@ -55,11 +55,6 @@ function keysToScript(text) {
     .join('');
 }
 
-// Pasted text reaches the program as typed keys, a line break as Enter.
-function pasteToScript(text) {
-  return text.replace(/\r\n|\r|\n/g, '\r');
-}
-
 async function pressKeys(page, text) {
   for (const key of parseKeys(text)) {
     if (key.named) {
@@ -81,4 +76,4 @@ function keyActions(text) {
   return actions;
 }
 
-module.exports = { keysToScript, pasteToScript, pressKeys, keyActions };
+module.exports = { keysToScript, pressKeys, keyActions };
