@@ -13,8 +13,7 @@ function(zandiro_target target)
   # Emscripten leaves off unless every object and the link ask for them. Link-time optimisation
   # takes a sixth off the WebAssembly; it changes no arithmetic, which is all in integers there.
   if(EMSCRIPTEN)
-    target_compile_options(${target} PUBLIC -fexceptions -flto
-                                            -include ${PROJECT_SOURCE_DIR}/cmake/libcxx_bit_cast.h)
+    target_compile_options(${target} PUBLIC -fexceptions -flto)
     target_link_options(${target} PUBLIC -fexceptions -flto)
   endif()
   if(ZANDIRO_SANITIZE)

@@ -9,7 +9,6 @@
 // comparisons, and the conversions to float and double of the operands and the results must give
 // the hardware's bits; so must the widening of the operands' significand bits read as a double, a
 // float and a 64-bit integer.
-#include <bit>
 #include <cinttypes>
 #include <compare>
 #include <cstddef>
@@ -17,6 +16,7 @@
 #include <initializer_list>
 
 #include "fuzz/fuzz_check.h"
+#include "numeric/bit_cast.h"
 #include "numeric/extended.h"
 #include "tests/x87_oracle.h"
 
@@ -72,17 +72,17 @@ void checkSame(Extended actual, Extended expected, const char* what, Extended a,
 
 void checkNarrowing(Extended x) {
   const long double hardware = x87::toHardware(x);
-  FUZZ_CHECK(std::bit_cast<std::uint32_t>(x.toFloat()) ==
-                 std::bit_cast<std::uint32_t>(static_cast<float>(hardware)),
+  FUZZ_CHECK(numeric::bitCast<std::uint32_t>(x.toFloat()) ==
+                 numeric::bitCast<std::uint32_t>(static_cast<float>(hardware)),
              "toFloat of %04x:%016" PRIx64, x.biasedExponent(), x.significand());
-  FUZZ_CHECK(std::bit_cast<std::uint64_t>(x.toDouble()) ==
-                 std::bit_cast<std::uint64_t>(static_cast<double>(hardware)),
+  FUZZ_CHECK(numeric::bitCast<std::uint64_t>(x.toDouble()) ==
+                 numeric::bitCast<std::uint64_t>(static_cast<double>(hardware)),
              "toDouble of %04x:%016" PRIx64, x.biasedExponent(), x.significand());
 }
 
 void checkWidening(std::uint64_t bits) {
-  const double d = std::bit_cast<double>(bits);
-  const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+  const double d = numeric::bitCast<double>(bits);
+  const float f = numeric::bitCast<float>(static_cast<std::uint32_t>(bits));
   const auto s = static_cast<std::int64_t>(bits);
   const Extended none;
   checkSame(Extended(d), x87::fromHardware(d), "widening a double", none, none);

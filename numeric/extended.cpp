@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "numeric/bit_cast.h"
 #include "numeric/wide_integer.h"
 
 namespace numeric {
@@ -233,11 +234,11 @@ std::uint64_t narrowed(Extended x, int fractionBits, int bias) {
 }  // namespace
 
 float Extended::toFloat() const {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(narrowed(*this, 23, 127)));
+  return bitCast<float>(static_cast<std::uint32_t>(narrowed(*this, 23, 127)));
 }
 
 double Extended::toDouble() const {
-  return std::bit_cast<double>(narrowed(*this, 52, 1023));
+  return bitCast<double>(narrowed(*this, 52, 1023));
 }
 
 }  // namespace numeric

@@ -14,10 +14,32 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <compare>
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
+
+#include "numeric/bit_cast.h"
 
 namespace numeric {
+
+// The character types hold letters, not numbers, although the language counts them as integers.
+template <class T>
+concept CharacterType = (std::same_as<T, char> || std::same_as<T, wchar_t> ||
+                         std::same_as<T, char8_t> || std::same_as<T, char16_t> ||
+                         std::same_as<T, char32_t>);
+
+// The integer types of at most 64 bits that hold numbers: the signed and unsigned standard
+// integer types, not bool and not the character types.
+template <class T>
+concept WholeNumberType = std::integral<T> && !std::same_as<T, bool> && !CharacterType<T> &&
+                          sizeof(T) <= sizeof(std::uint64_t);
+
+// What must not convert: a truth value or a character is not a number, and long double is another
+// format on most platforms (and here only ever the test suite's reference).
+template <class T>
+concept NotANumberType = std::same_as<T, bool> || CharacterType<T> || std::same_as<T, long double>;
 
 class Extended {
  public:
@@ -28,17 +50,28 @@ class Extended {
   // Positive zero.
   constexpr Extended() = default;
 
-  // Exact conversions: every int, 64-bit integer, float and double is a value of the format.
-  constexpr Extended(int value) : Extended(static_cast<std::int64_t>(value)) {}
-  constexpr Extended(std::int64_t value);
-  constexpr Extended(std::uint64_t value) : Extended(false, value) {}
+  // Exact conversions, implicit so that whole numbers and double constants mix with values of
+  // the format: every integer of up to 64 bits, every float and every double is one of its values.
+  template <WholeNumberType Integer>
+  constexpr Extended(Integer value);
   constexpr Extended(double value);
   constexpr Extended(float value);
+  // Refused, rather than left to a conversion that would pick one of the above.
+  template <NotANumberType T>
+  Extended(T) = delete;
 
-  // The value with these fields, which must form a canonical encoding (table above).
+  // Whether the fields form a canonical encoding (table above): the integer bit is set exactly
+  // when the biased exponent is not 0.
+  static constexpr bool isCanonical(std::uint16_t biasedExponent, std::uint64_t significand) {
+    return biasedExponent <= maxBiasedExponent &&
+           (biasedExponent == 0) == ((significand & integerBit) == 0);
+  }
+
+  // The value with these fields, which must form a canonical encoding.
   static constexpr Extended fromBits(bool negative,
                                      std::uint16_t biasedExponent,
                                      std::uint64_t significand) {
+    assert(isCanonical(biasedExponent, significand));
     Extended x;
     x.signAndExponent_ =
         static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (biasedExponent & 0x7FFF));
@@ -102,13 +135,17 @@ constexpr Extended::Extended(bool negative, std::uint64_t magnitude) {
       fromBits(negative, static_cast<std::uint16_t>(exponentBias + 63 - shift), magnitude << shift);
 }
 
-constexpr Extended::Extended(std::int64_t value)
-    : Extended(
-          value < 0,
-          value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value)) {}
+// A negative value's magnitude is taken in unsigned arithmetic, so that the most negative value
+// of a type has one too.
+template <WholeNumberType Integer>
+constexpr Extended::Extended(Integer value) : Extended(false, static_cast<std::uint64_t>(value)) {
+  if constexpr (std::is_signed_v<Integer>) {
+    if (value < 0) *this = Extended(true, ~static_cast<std::uint64_t>(value) + 1);
+  }
+}
 
 constexpr Extended::Extended(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = bitCast<std::uint64_t>(value);
   const bool sign = (bits >> 63) != 0;
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -132,7 +169,7 @@ constexpr Extended::Extended(double value) {
 // Read from the float's own bits rather than through a conversion to double, which some
 // platforms are free to give another NaN.
 constexpr Extended::Extended(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bitCast<std::uint32_t>(value);
   const bool sign = (bits >> 31) != 0;
   const int exponent = static_cast<int>((bits >> 23) & 0xFF);
   const std::uint64_t fraction = bits & ((std::uint32_t{1} << 23) - 1);

@@ -1,16 +1,20 @@
 // The working format's arithmetic gives the same bits on every platform: a fixed set of seeded
-// operations and conversions hashes to the checked-in value, and a table of single cases shows
-// the rules a changed hash would point at (ties to even, carries, underflow, overflow, NaNs).
+// operations and conversions, and a sweep of the format's boundaries, hash to the checked-in
+// values, and a table of single cases shows the rules a changed hash would point at (ties to
+// even, carries, underflow, overflow, NaNs). The conversions into the format are checked here at
+// compile time, and the canonical encodings that fromBits insists on.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <compare>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
+#include <type_traits>
 
+#include "numeric/bit_cast.h"
 #include "numeric/extended.h"
 #include "tests/extended_golden.h"
 
@@ -48,13 +52,97 @@ static_assert(Extended(-45).negative() && Extended(-45).significand() == 0xB4000
 static_assert(Extended(std::uint64_t{1}).biasedExponent() == Extended::exponentBias);
 static_assert(Extended(5e-324).biasedExponent() == Extended::exponentBias - 1074);
 
+constexpr std::uint64_t top = Extended::integerBit;
+constexpr std::uint16_t one = Extended::exponentBias;
+constexpr std::uint16_t maxFinite = Extended::maxBiasedExponent - 1;
+
+// Every integer type that holds numbers converts implicitly; a truth value, a character, the
+// hardware's long double and a pointer do not convert at all.
+template <class T>
+constexpr bool converts = (std::is_constructible_v<Extended, T> &&
+                           std::is_convertible_v<T, Extended>);
+template <class T>
+constexpr bool refused = (!std::is_constructible_v<Extended, T> &&
+                          !std::is_convertible_v<T, Extended>);
+static_assert(converts<signed char> && converts<short> && converts<int> && converts<long> &&
+              converts<long long>);
+static_assert(converts<unsigned char> && converts<unsigned short> && converts<unsigned> &&
+              converts<unsigned long> && converts<unsigned long long>);
+static_assert(converts<float> && converts<double>);
+static_assert(refused<bool> && refused<char> && refused<wchar_t> && refused<char8_t> &&
+              refused<char16_t> && refused<char32_t> && refused<long double> &&
+              refused<const char*>);
+
+constexpr bool hasFields(Extended x, bool negative, int biasedExponent, std::uint64_t significand) {
+  return x.negative() == negative && x.biasedExponent() == biasedExponent &&
+         x.significand() == significand;
+}
+
+// An integer type's largest value is all ones, and a signed type's smallest a power of two with
+// no positive counterpart in the type; both convert exactly, as does -1, and 0 gives +0.
+template <class Integer>
+constexpr bool extremesConvertExactly() {
+  using Limits = std::numeric_limits<Integer>;
+  constexpr int digits = Limits::digits;
+  const Extended largest = Limits::max();
+  const Extended smallest = Limits::min();
+  const Extended zero = Integer{0};
+  if (!hasFields(largest, false, one + digits - 1, ~std::uint64_t{0} << (64 - digits)) ||
+      !hasFields(zero, false, 0, 0)) {
+    return false;
+  }
+  if constexpr (Limits::is_signed) {
+    return hasFields(smallest, true, one + digits, top) &&
+           hasFields(Extended(Integer{-1}), true, one, top);
+  } else {
+    return hasFields(smallest, false, 0, 0);
+  }
+}
+
+template <class... Integers>
+constexpr bool allConvertExactly() {
+  return (extremesConvertExactly<Integers>() && ...);
+}
+static_assert(allConvertExactly<signed char, short, int, long, long long>());
+static_assert(allConvertExactly<unsigned char,
+                                unsigned short,
+                                unsigned,
+                                unsigned long,
+                                unsigned long long>());
+static_assert(hasFields(INT64_MIN, true, one + 63, top));
+static_assert(hasFields(UINT64_MAX, false, one + 63, ~std::uint64_t{0}));
+static_assert(hasFields(static_cast<unsigned char>(255), false, one + 7, 0xFF00000000000000));
+static_assert(hasFields(5u, false, one + 2, 0xA000000000000000));
+
 TEST(ExtendedGolden, TheFixedSetHashesToTheCheckedInValue) {
   EXPECT_EQ(golden::hashOfResults(SoftwareArithmetic{}), golden::expectedHash);
 }
 
-constexpr std::uint64_t top = Extended::integerBit;
-constexpr std::uint16_t one = Extended::exponentBias;
-constexpr std::uint16_t maxFinite = Extended::maxBiasedExponent - 1;
+TEST(ExtendedGolden, TheBoundarySweepHashesToTheCheckedInValue) {
+  EXPECT_EQ(golden::hashOfBoundarySweep(SoftwareArithmetic{}), golden::boundarySweepHash);
+}
+
+// Only canonical encodings are values of the format; a debug build stops at any other.
+TEST(ExtendedGoldenDeathTest, FromBitsRefusesAnEncodingThatIsNotCanonical) {
+  struct Encoding {
+    const char* what;
+    std::uint16_t biasedExponent;
+    std::uint64_t significand;
+  };
+  const Encoding encodings[] = {
+      {"exponent 0 with the integer bit (a pseudo-denormal)", 0, top | 1},
+      {"a normal exponent without the integer bit (an unnormal)", one, top >> 1},
+      {"a normal exponent with a zero significand", one, 0},
+      {"the largest exponent without the integer bit (a pseudo-infinity)", 0x7FFF, 0},
+      {"the largest exponent with a fraction but no integer bit (a pseudo-NaN)", 0x7FFF, 1},
+      {"an exponent beyond 15 bits", 0x8000, top},
+  };
+  for (const Encoding& e : encodings) {
+    EXPECT_FALSE(Extended::isCanonical(e.biasedExponent, e.significand)) << e.what;
+    EXPECT_DEBUG_DEATH(Extended::fromBits(false, e.biasedExponent, e.significand), "isCanonical")
+        << e.what;
+  }
+}
 
 Extended bits(bool negative, std::uint16_t exponent, std::uint64_t significand) {
   return Extended::fromBits(negative, exponent, significand);
@@ -155,13 +243,13 @@ TEST(ExtendedGolden, NarrowingRoundsToNearestEven) {
       {"a NaN stays a quiet NaN", Extended::defaultNaN(), 0xFFC00000},
   };
   for (const FloatCase& c : floats) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.value.toFloat()), c.expected) << c.what;
+    EXPECT_EQ(numeric::bitCast<std::uint32_t>(c.value.toFloat()), c.expected) << c.what;
   }
-  EXPECT_EQ(std::bit_cast<std::uint64_t>((Extended(1) / Extended(3)).toDouble()),
-            std::bit_cast<std::uint64_t>(1.0 / 3.0));
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(bits(false, one - 1075, top).toDouble()), 0u);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(bits(false, one - 1075, top | 1).toDouble()), 1u);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(bits(false, maxFinite, top).toDouble()),
+  EXPECT_EQ(numeric::bitCast<std::uint64_t>((Extended(1) / Extended(3)).toDouble()),
+            numeric::bitCast<std::uint64_t>(1.0 / 3.0));
+  EXPECT_EQ(numeric::bitCast<std::uint64_t>(bits(false, one - 1075, top).toDouble()), 0u);
+  EXPECT_EQ(numeric::bitCast<std::uint64_t>(bits(false, one - 1075, top | 1).toDouble()), 1u);
+  EXPECT_EQ(numeric::bitCast<std::uint64_t>(bits(false, maxFinite, top).toDouble()),
             0x7FF0000000000000u);
 }
 

@@ -2,6 +2,8 @@
 #include "tests/extended_operands.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace operands {
 namespace {
@@ -277,6 +279,46 @@ Extended forNarrowing(Random& random, int fractionBits) {
       return at(e, 63 - fractionBits + 1 - e);
     }
   }
+}
+
+std::vector<Extended> boundaryOperands() {
+  // Biased exponents: the subnormals and the smallest normals; the largest finite ones, the
+  // infinities and the NaNs; around 1, sparsely, since a sum's operands overlap within 64 places;
+  // and the ends of the float and double ranges: the smallest normal and the binade below it, the
+  // smallest subnormal and half of it (2^-126, 2^-127, 2^-149, 2^-150 for a float), and their
+  // mirror images above 1, among them the largest binade (2^127).
+  std::vector<int> exponents = {0, 1, 2, maxFinite - 1, maxFinite, Extended::maxBiasedExponent};
+  for (const int d : {-64, -63, -62, -32, -2, -1, 0, 1, 2, 32, 62, 63, 64})
+    exponents.push_back(bias + d);
+  for (const int d : {126, 127, 149, 150, 1022, 1023, 1074, 1075}) {
+    exponents.push_back(bias - d);
+    exponents.push_back(bias + d);
+  }
+  // Bit positions where a result's rounding decides something: the last bits of this format,
+  // the round and last bits of a double (11 bits dropped) and of a float (40 dropped), the
+  // middle, and the top two bits of the fraction (the second is a NaN's quiet bit).
+  constexpr std::array positions = {0, 1, 10, 11, 12, 31, 32, 39, 40, 41, 61, 62};
+  std::vector<std::uint64_t> significands = {integerBit, ~std::uint64_t{0}};
+  for (const int p : positions) {
+    significands.push_back(integerBit | std::uint64_t{1} << p);  // a single bit
+    significands.push_back(~lowMask(p));                         // ones from the top down to p
+    significands.push_back(integerBit | lowMask(p + 1));         // ones from the bottom up to p
+  }
+  // Some patterns are others (all ones; the integer bit with bit 0 or bit 62).
+  std::sort(significands.begin(), significands.end());
+  significands.erase(std::unique(significands.begin(), significands.end()), significands.end());
+  std::vector<Extended> values;
+  for (const bool negative : {false, true}) {
+    for (const int e : exponents) {
+      for (const std::uint64_t s : significands) {
+        // The integer bit is set in every normal, infinity and NaN, and clear in a subnormal:
+        // at exponent 0 the patterns give the subnormals, and the integer bit alone zero.
+        values.push_back(Extended::fromBits(negative, static_cast<std::uint16_t>(e),
+                                            e == 0 ? s & ~integerBit : s));
+      }
+    }
+  }
+  return values;
 }
 
 }  // namespace operands

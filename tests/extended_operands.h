@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "numeric/extended.h"
 
@@ -57,5 +58,13 @@ std::pair<numeric::Extended, numeric::Extended> pair(Random& random, Kind kind);
 // A value whose rounding to float (fractionBits 23) or double (52) is hard: near the narrow
 // format's ties, its overflow threshold or its subnormal range, or any value at all.
 numeric::Extended forNarrowing(Random& random, int fractionBits);
+
+// The operands of the boundary sweep, a fixed list in the manner of a level-1 floating-point test:
+// every biased exponent where some format changes behaviour (the subnormals and the smallest
+// normals; within 64 binary places of 1, where a sum's operands start to overlap; the ends of the
+// float and double ranges, normal and subnormal; the largest finite exponents, the infinities and
+// the NaNs) crossed with significands of few or many ones (each of a few single bits, runs of
+// ones from the top and from the bottom, all ones, the integer bit alone), in both signs.
+std::vector<numeric::Extended> boundaryOperands();
 
 }  // namespace operands

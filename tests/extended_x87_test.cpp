@@ -1,10 +1,10 @@
 // The software arithmetic of numeric::Extended against the x87 hardware, bit for bit: every
 // operation on over a million operand pairs (seeded, so a failure repeats) drawn to stress
-// rounding, subnormal results, overflow and the special values, and a table of the NaN rules.
-// Built on x86-64 only, where long double is the x87 extended format.
+// rounding, subnormal results, overflow and the special values, every pair of the boundary
+// sweep's operands, and a table of the NaN rules. Built on x86-64 only, where long double is the
+// x87 extended format.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cinttypes>
 #include <compare>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/bit_cast.h"
 #include "numeric/extended.h"
 #include "tests/extended_golden.h"
 #include "tests/extended_operands.h"
@@ -75,13 +76,15 @@ Kind kindOf(Operation op) {
   }
 }
 
-void compareOperation(Operation op, Extended a, Extended b, Mismatches& mismatches) {
+// The hardware's result, the software's noted if it differs.
+Extended compareOperation(Operation op, Extended a, Extended b, Mismatches& mismatches) {
   const Extended expected = x87::hardware(op, a, b);
   const Extended actual = x87::software(op, a, b);
   if (!x87::sameBits(expected, actual)) {
     mismatches.add(text(a) + " " + symbol(op) + " " + text(b) + ": " + text(actual) +
                    ", the x87 gives " + text(expected));
   }
+  return expected;
 }
 
 std::string shardName(const ::testing::TestParamInfo<std::tuple<Operation, int>>& info) {
@@ -146,8 +149,8 @@ TEST(NarrowingAgainstX87, ToFloatGivesTheSameBits) {
   Mismatches mismatches;
   for (int i = 0; i < shards * pairsPerShard; ++i) {
     const Extended x = operands::forNarrowing(random, 23);
-    const auto expected = std::bit_cast<std::uint32_t>(static_cast<float>(x87::toHardware(x)));
-    const auto actual = std::bit_cast<std::uint32_t>(x.toFloat());
+    const auto expected = numeric::bitCast<std::uint32_t>(static_cast<float>(x87::toHardware(x)));
+    const auto actual = numeric::bitCast<std::uint32_t>(x.toFloat());
     if (expected != actual) {
       char line[96];
       std::snprintf(line, sizeof line, "%s: %08x, the x87 gives %08x", text(x).c_str(), actual,
@@ -163,8 +166,8 @@ TEST(NarrowingAgainstX87, ToDoubleGivesTheSameBits) {
   Mismatches mismatches;
   for (int i = 0; i < shards * pairsPerShard; ++i) {
     const Extended x = operands::forNarrowing(random, 52);
-    const auto expected = std::bit_cast<std::uint64_t>(static_cast<double>(x87::toHardware(x)));
-    const auto actual = std::bit_cast<std::uint64_t>(x.toDouble());
+    const auto expected = numeric::bitCast<std::uint64_t>(static_cast<double>(x87::toHardware(x)));
+    const auto actual = numeric::bitCast<std::uint64_t>(x.toDouble());
     if (expected != actual) {
       char line[96];
       std::snprintf(line, sizeof line, "%s: %016" PRIx64 ", the x87 gives %016" PRIx64,
@@ -199,9 +202,9 @@ TEST(WideningAgainstX87, FromDoubleFloatAndIntegersGivesTheSameBits) {
       default:
         break;
     }
-    const double d = std::bit_cast<double>(bits);
+    const double d = numeric::bitCast<double>(bits);
     check(Extended(d), static_cast<long double>(d), "double " + std::to_string(bits));
-    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits >> 32));
+    const float f = numeric::bitCast<float>(static_cast<std::uint32_t>(bits >> 32));
     check(Extended(f), static_cast<long double>(f), "float " + std::to_string(bits >> 32));
 
     const std::uint64_t u = random.next() >> random.between(0, 63);
@@ -278,6 +281,56 @@ struct HardwareArithmetic {
 
 TEST(GoldenHashOnX87, TheHardwareGivesTheCheckedInValue) {
   EXPECT_EQ(golden::hashOfResults(HardwareArithmetic{}), golden::expectedHash);
+}
+
+// The hardware's results, each compared with the software's on the way.
+class CheckedArithmetic {
+ public:
+  explicit CheckedArithmetic(Mismatches& mismatches) : mismatches_(mismatches) {}
+
+  Extended add(Extended a, Extended b) const { return checked(Operation::add, a, b); }
+  Extended subtract(Extended a, Extended b) const { return checked(Operation::subtract, a, b); }
+  Extended multiply(Extended a, Extended b) const { return checked(Operation::multiply, a, b); }
+  Extended divide(Extended a, Extended b) const { return checked(Operation::divide, a, b); }
+  std::partial_ordering compare(Extended a, Extended b) const {
+    const long double x = x87::toHardware(a);
+    const long double y = x87::toHardware(b);
+    const std::partial_ordering expected = x <=> y;
+    if ((a <=> b) != expected || (a == b) != (x == y)) {
+      mismatches_.add("comparing " + text(a) + " with " + text(b));
+    }
+    return expected;
+  }
+  float toFloat(Extended x) const {
+    const float expected = static_cast<float>(x87::toHardware(x));
+    if (numeric::bitCast<std::uint32_t>(x.toFloat()) != numeric::bitCast<std::uint32_t>(expected)) {
+      mismatches_.add("toFloat of " + text(x));
+    }
+    return expected;
+  }
+  double toDouble(Extended x) const {
+    const double expected = static_cast<double>(x87::toHardware(x));
+    if (numeric::bitCast<std::uint64_t>(x.toDouble()) !=
+        numeric::bitCast<std::uint64_t>(expected)) {
+      mismatches_.add("toDouble of " + text(x));
+    }
+    return expected;
+  }
+
+ private:
+  Extended checked(Operation op, Extended a, Extended b) const {
+    return compareOperation(op, a, b, mismatches_);
+  }
+
+  Mismatches& mismatches_;
+};
+
+// The boundary sweep, case by case against the hardware, and the hardware's results hash to the
+// value that the software type must give on every platform.
+TEST(BoundarySweepAgainstX87, GivesTheSameBitsAndTheCheckedInHash) {
+  Mismatches mismatches;
+  EXPECT_EQ(golden::hashOfBoundarySweep(CheckedArithmetic(mismatches)), golden::boundarySweepHash);
+  EXPECT_TRUE(mismatches.result());
 }
 
 }  // namespace

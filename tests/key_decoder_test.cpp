@@ -1,5 +1,5 @@
 // The key decoder: the bytes each terminal sends and the keys they give, the Esc timeout at its
-// boundary, unknown sequences swallowed, and bracketed paste.
+// boundary, unknown sequences and mouse reports swallowed, and bracketed paste.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,15 +164,34 @@ const Case cases[] = {
 
     // Sequences that are no key.
     {"unknown CSI", "\033[99~x\033[1;2;3Ay\033[27;5;13~z", {c('x'), c('y'), c('z')}},
-    {"replies: device attributes, focus, mouse, cursor position",
-     "\033[?62;22c\033[>0;276;0ca\033[I\033[Ob\033[Mc\033[12;40Rd",
-     {c('a'), c('b'), c('c'), c('d')}},
+    {"replies: device attributes, focus, cursor position",
+     "\033[?62;22c\033[>0;276;0ca\033[I\033[Ob\033[12;40Rc",
+     {c('a'), c('b'), c('c')}},
     {"intermediate bytes", "\033[1 qx\033[?1;2$yz", {c('x'), c('z')}},
     {"report strings to BEL or ST",
      "\033]11;rgb:0000/0000/0000\x07x\033]10;rgb:ffff/ffff/ffff\033\\y\033P1$r0m\033\\z",
      {c('x'), c('y'), c('z')}},
     {"unknown SS3", "\033Ozx\033O5Zy", {c('x'), c('y')}},
     {"over-long parameters", "\033[" + std::string(40, '1') + "Ax", {c('x')}},
+
+    // Mouse reports from a terminal that an earlier program left reporting: read whole, no key.
+    // X10: `CSI M`, then the button, column and row, each 32 plus its value.
+    {"X10 press and release at 1,1", "\033[M !!\033[M#!!x", {c('x')}},
+    {"X10 bytes that look like digits and a point", "\033[M042\033[M.7.\r", {c(13)}},
+    {"X10 bytes that are Esc and other control codes",
+     "\033[M\033\x18\x7fx\033[M\r\t\by",
+     {c('x'), c('y')}},
+    {"X10 bytes that look like a key sequence", "\033[M\033[Ax", {c('x')}},
+    {"X10 bytes 0 and 128-255 (past the last coordinate, wide terminals)",
+     "\033[M\xff\0\xe0y"s,
+     {c('y')}},
+    {"X10 report, then a key sequence", "\033[M`~~\033[A", {up}},
+    {"SGR press, release and wheel",
+     "\033[<0;12;5M\033[<0;12;5m\033[<64;300;200Mx\033[<2;1;1m",
+     {c('x')}},
+    {"urxvt press and release", "\033[32;12;5M\033[35;1;1Mx", {c('x')}},
+    {"CSI M alone is the Linux Macro key, no key", "\033[M", {}, {}},
+    {"an X10 report cut short is dropped", "\033[M !", {}, {}},
 
     // Bytes that break a sequence off.
     {"CAN and SUB abort", "\033[1\x18x\033[1;5\x1ay\033]0;title\x18z", {c('x'), c('y'), c('z')}},
@@ -264,6 +283,14 @@ TEST(KeyDecoder, EscTimeoutBoundary) {
        {{'\033', 0ms}, {'[', 1ms}, {'1', 2ms}, {'x', 42ms}},
        false,
        {c('x')}},
+      {"an X10 report split across reads is still one report",
+       {{'\033', 0ms}, {'[', 0ms}, {'M', 0ms}, {'0', 39ms}, {'4', 39ms}, {'2', 78ms}, {'\r', 78ms}},
+       false,
+       {c(13)}},
+      {"a key after the Macro key is typed",
+       {{'\033', 0ms}, {'[', 0ms}, {'M', 0ms}, {'4', 40ms}},
+       false,
+       {c('4')}},
   };
   for (const Timed& k : timed) {
     KeyDecoder d;

@@ -5,12 +5,12 @@
 // from a generator of our own and from the type's own arithmetic, nothing from the platform.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
 #include "console/number_format.h"
 #include "console/number_parse.h"
+#include "numeric/bit_cast.h"
 #include "numeric/decimal_conversion.h"
 #include "numeric/extended.h"
 
@@ -49,7 +49,7 @@ class Hash {
     addWord(x.biasedExponent());
     addWord(x.significand());
   }
-  void add(float f) { addWord(std::bit_cast<std::uint32_t>(f)); }
+  void add(float f) { addWord(numeric::bitCast<std::uint32_t>(f)); }
   std::uint64_t value() const { return value_; }
 
  private:
@@ -100,16 +100,18 @@ std::uint64_t formattedHash() {
   }
   const Extended bounds[] = {Extended(1) / 10, Extended(1e16), Extended(1e15), Extended(1)};
   for (const Extended bound : bounds) {
-    // A few units in the last place either side: the significand stays within one binade.
+    // A few units in the last place either side, within the bound's binade: a step below 1,
+    // whose significand is the integer bit alone, formats the bound again.
     for (int step = -20; step <= 20; ++step) {
       const std::uint64_t significand = bound.significand() + static_cast<std::uint64_t>(step);
-      const Extended x = Extended::fromBits(false, bound.biasedExponent(), significand);
-      format(x.significand() >= Extended::integerBit ? x : bound);
+      format(Extended::isCanonical(bound.biasedExponent(), significand)
+                 ? Extended::fromBits(false, bound.biasedExponent(), significand)
+                 : bound);
     }
   }
   for (int i = 0; i < 20000; ++i) {
     const auto bits = static_cast<std::uint32_t>(s.next() % (std::uint64_t{0xFF} << 23));
-    const Extended f(std::bit_cast<float>(bits));
+    const Extended f(numeric::bitCast<float>(bits));
     const Extended k(s.between(0, 200));
     switch (s.between(0, 3)) {
       case 0:

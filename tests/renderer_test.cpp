@@ -466,6 +466,64 @@ TEST(Renderer, GiveBackResetsTheTerminalAndKeepsTheScreen) {
   EXPECT_FALSE(s.display.known);
 }
 
+// The last screen given back on terminals of several kinds: one with anything on it stays as it
+// stands, in its colours; one of blanks only, as Q leaves it, is erased in the terminal's own
+// colours, whatever colours it was cleared in, so that the shell's lines after the program do not
+// stand in strips on the program's background.
+TEST(Renderer, GiveBackKeepsTheLastScreenOrClearsABlankOneInTheTerminalsColours) {
+  Screen menu;
+  write(menu, 20, 1, "Your choice (D/A/Q)? ");
+  const Screen clearedInGrey;
+  Screen clearedInBlue;
+  for (auto& row : clearedInBlue.cells)
+    row.fill(Cell{' ', 14, 1, false});
+  Screen oneDot = clearedInBlue;
+  oneDot.at(25, 80).character = '.';
+  struct Case {
+    const char* name;
+    const Screen& screen;
+    bool cleared;
+  };
+  const Case cases[] = {{"text", menu, false},
+                        {"blank in light grey on black", clearedInGrey, true},
+                        {"blank in yellow on blue", clearedInBlue, true},
+                        {"blank but for one dot", oneDot, false}};
+  struct Kind {
+    int width, height;
+    bool bce;
+  };
+  for (const Case& c : cases) {
+    for (const Kind kind : {Kind{80, 25, true}, Kind{80, 25, false}, Kind{100, 30, true}}) {
+      SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(kind.width) + "x" +
+                   std::to_string(kind.height) + (kind.bce ? "" : " without background erase"));
+      VirtualTerminal vt(kind.width, kind.height, kind.bce);
+      vt.fill('x');
+      Display display;
+      vt.feed(renderFrame(display, c.screen));
+      vt.feed(renderGiveBack(display, 1, 1));
+      for (int row = 1; row <= kind.height; ++row) {
+        for (int column = 1; column <= kind.width; ++column) {
+          const VirtualTerminal::VCell& got = vt.cell(row, column);
+          const bool inGrid = row <= rows && column <= columns;
+          const Cell want =
+              c.cleared || !inGrid ? Cell{' ', 0, 0, false} : c.screen.at(row, column);
+          const int background = c.cleared || !inGrid ? -1 : want.background;
+          ASSERT_EQ(got.character, want.character) << row << "," << column;
+          ASSERT_EQ(got.background, background) << row << "," << column;
+          if (c.cleared) {
+            ASSERT_EQ(got.foreground, -1) << row << "," << column;
+          }
+        }
+      }
+      EXPECT_EQ(vt.row(), 1);
+      EXPECT_EQ(vt.column(), 1);
+      EXPECT_TRUE(vt.cursorVisible());
+      EXPECT_TRUE(vt.autowrap());
+      EXPECT_FALSE(display.known);
+    }
+  }
+}
+
 // Every frame of whole runs of the program, on terminals of several kinds, shows the screen.
 TEST(Renderer, EveryFrameOfWholeRunsShowsTheScreen) {
   const Script session = Script()

@@ -46,8 +46,15 @@ platform() {
 [[ "$(platform "$player")" != "$(platform "$host_player")" ]] ||
   fail "$player is built for the host's own $(platform "$host_player")"
 
+# Whatever ends the script, no player it started is left running: when one fails, the others are
+# stopped before the scratch folder goes.
+players=()
+stopPlayers() {
+  for pid in "${players[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${players[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'stopPlayers; rm -rf "$scratch"' EXIT
 
 # The scripts, named relative to the scratch folder so that both dumps name them alike.
 cd "$scratch"
@@ -68,7 +75,6 @@ scripts=(corpus/*/* sessions/*)
 # its names would not fit on a command line of Windows.
 slices=4
 slice=$(((${#scripts[@]} + slices - 1) / slices))
-players=()
 for ((i = 0; i < slices; ++i)); do
   printf '%s\n' "${scripts[@]:i*slice:slice}" >"list.$i"
   "$host_player" --list "list.$i" >"host.$i" &
@@ -79,6 +85,7 @@ done
 for pid in "${players[@]}"; do
   wait "$pid" || fail "a screen player failed"
 done
+players=()
 for ((i = 0; i < slices; ++i)); do
   cat "host.$i" >>host.txt
   cat "other.$i" >>other.txt

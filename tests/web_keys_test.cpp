@@ -92,6 +92,28 @@ TEST(WebKeys, EventsGiveThePcKeysOfTheTerminal) {
       {"Ctrl+C is the break key", ctrl("c", "KeyC"), Kind::breakKey, {}},
       {"Ctrl+C with text selected copies", copy, Kind::browser, {}},
       {"Ctrl+V pastes", ctrl("v", "KeyV"), Kind::browser, {}},
+      {"Ctrl+P prints", ctrl("p", "KeyP"), Kind::browser, {}},
+      {"Ctrl+Shift+P prints",
+       [] {
+         KeyEvent e = ctrl("P", "KeyP");
+         e.shift = true;
+         return e;
+       }(),
+       Kind::browser,
+       {}},
+      {"the keypad's decimal key types the point",
+       plain(".", "NumpadDecimal"),
+       Kind::type,
+       {c('.')}},
+      {"the keypad's decimal key where the layout gives it a comma",
+       plain(",", "NumpadDecimal"),
+       Kind::type,
+       {c('.')}},
+      {"the keypad's decimal key with NumLock off is Delete",
+       plain("Delete", "NumpadDecimal"),
+       Kind::type,
+       {s(83)}},
+      {"the main keyboard's comma stays a comma", plain(",", "Comma"), Kind::type, {c(',')}},
       {"Ctrl+[", ctrl("[", "BracketLeft"), Kind::type, {c(27)}},
       {"Ctrl+Space is the NUL", ctrl(" ", "Space"), Kind::type, {s(3)}},
       {"Ctrl+2 is the NUL", ctrl("2", "Digit2"), Kind::type, {s(3)}},

@@ -40,8 +40,7 @@ int timeoutUntil(const std::optional<Clock::time_point>& deadline) {
 
 TerminalHost::TerminalHost(int input, int output)
     : input_(input), output_(output), rawMode_(input) {
-  rawMode_.enter();
-  SignalBridge::armEmergencyRestore(input_, rawMode_.original());
+  takeTerminal();
   readSize();
   // Too small from the start: no screen will be drawn until it grows, so say so now.
   if (tooSmall_) redraw();
@@ -61,7 +60,7 @@ void TerminalHost::present(const Screen& screen) {
 
 bool TerminalHost::keyWaiting() {
   serviceSignals();
-  if (decoder_.hasKey()) return true;
+  if (keyReady()) return true;
   // Input is read only while no decoded key waits, so that a flood of typing stays in the
   // terminal's buffer instead of piling up here. An unfinished sequence is given up only when
   // the terminal has nothing more for it.
@@ -70,11 +69,11 @@ bool TerminalHost::keyWaiting() {
   } else {
     decoder_.expire(Clock::now());
   }
-  return decoder_.hasKey();
+  return keyReady();
 }
 
 std::optional<Key> TerminalHost::takeKey() {
-  if (!decoder_.hasKey()) keyWaiting();
+  if (!keyReady()) keyWaiting();
   return decoder_.next();
 }
 
@@ -90,7 +89,7 @@ void TerminalHost::waitForKey() {
       breakReported_ = true;
       return;
     }
-    if (decoder_.hasKey()) return;
+    if (keyReady()) return;
 
     pollfd fds[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutUntil(decoder_.deadline()));
@@ -121,6 +120,18 @@ void TerminalHost::waitForKey() {
 void TerminalHost::discardTypeAhead() {
   tcflush(input_, TCIFLUSH);
   decoder_.clear();
+}
+
+bool TerminalHost::keyReady() {
+  // While the terminal is too small for the screen, the user cannot see what a key would do: a
+  // value typed blind would be taken, a Q would end the run. So every key decoded then is thrown
+  // away. The decoder still reads each sequence whole, so that none cut by a resize types its
+  // tail. The break key is a signal, no key, and is honoured where it always is.
+  if (tooSmall_) {
+    while (decoder_.next()) {
+    }
+  }
+  return decoder_.hasKey();
 }
 
 void TerminalHost::finish() noexcept {
@@ -169,9 +180,21 @@ bool TerminalHost::suspend() {
   return meanwhile.interrupt;
 }
 
-void TerminalHost::resume() {
+void TerminalHost::takeTerminal() {
   rawMode_.enter();
   SignalBridge::armEmergencyRestore(input_, rawMode_.original());
+  // The program never asks for mouse reports, but a program that ended without switching them off
+  // leaves the terminal sending one for every click. The decoder reads those whole and drops
+  // them; switched off, they also stop taking the mouse from the user, who can select text with
+  // it again, and stop coming to the shell after the program as stray characters. Again after a
+  // suspend, since what ran meanwhile may have switched them on. They are not switched back on at
+  // the end: whether they were on is nothing a terminal tells without a query that the Linux
+  // console does not answer, and a shell has no use for them.
+  sendQuietly(escape::mouseReportsOff);  // a terminal gone shows at the first read or frame
+}
+
+void TerminalHost::resume() {
+  takeTerminal();
   readSize();
   redraw();
 }
@@ -208,7 +231,11 @@ void TerminalHost::readSize() {
     terminalColumns_ = columns;
     terminalRows_ = rows;
   }
+  const bool wasTooSmall = tooSmall_;
   tooSmall_ = terminalColumns_ < columns || terminalRows_ < rows;
+  // Keys typed before the screen is shown again and not read yet go the same way as those read
+  // while it could not be shown.
+  if (wasTooSmall && !tooSmall_) discardTypeAhead();
 }
 
 void TerminalHost::redraw() {

@@ -1,7 +1,8 @@
 // The terminal host: the Console on a real xterm-compatible terminal. It takes the terminal over
 // (raw mode, signal handlers), shows each screen as a diff in one write, decodes the keys, waits
 // for them in poll() without using any CPU, follows resizes, suspends and resumes, and gives the
-// terminal back exactly as it found it, with the last screen left standing.
+// terminal back exactly as it found it, with the last screen left standing; only mouse reports,
+// which it switches off on taking the terminal, stay off.
 #pragma once
 
 #include <optional>
@@ -33,11 +34,16 @@ class TerminalHost : public Host {
 
   // Gives the terminal back at the end of the run: attributes reset, autowrap on, the cursor shown
   // at the Console's cursor, or at the start of the next row when that is not at column 1, the
-  // screen's contents left as they are, the settings as found. Idempotent; a terminal that has
-  // gone away is no error here.
+  // screen's contents left as they are (a screen of blanks only, as after Q, erased in the
+  // terminal's own colours), the settings as found. Idempotent; a terminal that has gone away is
+  // no error here.
   void finish() noexcept;
 
  private:
+  // Raw mode on, the emergency restore armed, mouse reports off: at start and after a suspend.
+  void takeTerminal();
+  // Whether a decoded key waits; while the terminal is too small, none ever does.
+  bool keyReady();
   // Acts on the signals that have arrived; true when one was the break key.
   bool serviceSignals();
   bool actOn(const PendingSignals& signals);

@@ -19,6 +19,13 @@ inline constexpr std::string_view showCursor = "\x1b[?25h";
 inline constexpr std::string_view autowrapOff = "\x1b[?7l";
 inline constexpr std::string_view autowrapOn = "\x1b[?7h";
 
+// DECRST of every mouse-report mode: X10 (9), normal (1000), highlight (1001), button-event
+// (1002) and any-event (1003) tracking, and the UTF-8 (1005), SGR (1006) and urxvt (1015)
+// encodings of the reports. Each in a sequence of its own, the form that every terminal takes; a
+// terminal ignores a mode it does not have.
+inline constexpr std::string_view mouseReportsOff =
+    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l";
+
 // SGR 0: every attribute and both colours back to the terminal's defaults.
 inline constexpr std::string_view resetAttributes = "\x1b[0m";
 

@@ -125,6 +125,9 @@ void KeyDecoder::process(std::uint8_t byte) {
     case State::paste:
       inPaste(byte);
       break;
+    case State::mouseReport:
+      inMouseReport(byte);
+      break;
   }
 }
 
@@ -187,6 +190,10 @@ void KeyDecoder::inCsi(std::uint8_t byte) {
     // final byte would eat the next key.
     state_ = State::ground;
     dispatch(false, '$');
+  } else if (byte == 'M' && parameters_.empty() && !intermediate_ && !malformed_) {
+    // An X10 mouse report: its three bytes follow the final byte (key_decoder.h).
+    state_ = State::mouseReport;
+    mouseBytesLeft_ = mouseReportBytes;
   } else if (isIntermediate(byte)) {
     intermediate_ = true;
   } else if (isFinal(byte)) {
@@ -277,6 +284,11 @@ void KeyDecoder::inPaste(std::uint8_t byte) {
   if (byte != escByte) pasted(byte);
 }
 
+void KeyDecoder::inMouseReport(std::uint8_t) {
+  // Every byte belongs to the report, control codes and Esc included; none is a key.
+  if (--mouseBytesLeft_ == 0) state_ = State::ground;
+}
+
 void KeyDecoder::pasted(std::uint8_t byte) {
   // Every pasted byte is a character as it stands (127 stays 127); a NUL is no character.
   if (byte != 0 && pastedCount_ < pasteLimit) {
@@ -360,7 +372,9 @@ void KeyDecoder::resolveAtDeadline() {
       endMarkerMatched_ = 0;
       break;  // the rest of a lost paste decodes as keys
     default:
-      break;  // a longer sequence that stopped is dropped
+      // A longer sequence that stopped is dropped; so is a `CSI M` whose report bytes did not
+      // come, the Linux console's Macro key.
+      break;
   }
 }
 

@@ -13,6 +13,19 @@
 //                                  Esc, then 'a'; Esc + Esc + `[D` is Esc, then Left
 //   CSI 200~ ... CSI 201~          the pasted bytes as plain characters, no sequences decoded,
 //                                  at most pasteLimit of them
+//   a mouse report                 nothing: `CSI M` and its three bytes (X10), `CSI < b;x;y M`
+//                                  or `m` (SGR), `CSI b;x;y M` (urxvt), each read whole
+//
+// A terminal sends mouse reports only when a program asked for them, but one that ended without
+// switching them off leaves every click sending one. The X10 form breaks ECMA-48 framing: `CSI M`
+// is complete by itself, and the three bytes after it are the button, the column and the row,
+// each 32 plus its value, written raw. They are taken as they come, whatever they are: printable
+// on a terminal of ordinary size, but 0 from xterm past its last coordinate and any byte from a
+// terminal that wraps coordinates past 223, so that a report is never typed as digits, letters or
+// Esc. The Linux console's Macro key sends `CSI M` alone; when no three bytes follow by the
+// deadline, the `CSI M` was that key, no key here, and what comes later decodes as usual. (The
+// UTF-8 form of the X10 report, where a value past 95 takes two bytes, cannot be told from the
+// raw one; the terminal host switches it off with every other mouse mode when it starts.)
 //
 // An Esc with a key after it is never an Alt combination: tmux and GNU screen pass Esc and the next
 // key on in one write when they come within their own escape delay, and a plain terminal's bytes
@@ -76,12 +89,15 @@ class KeyDecoder {
     string,         // inside a report string, up to BEL or ST
     stringEsc,      // ESC inside a report string: ST if '\' follows
     paste,          // between CSI 200~ and CSI 201~
+    mouseReport,    // after CSI M: the bytes of an X10 mouse report still to come
   };
 
   // The most parameter bytes kept for one sequence; a longer one is swallowed to its final byte.
   static constexpr std::size_t parameterLimit = 32;
   // The most pasted characters delivered from one paste; the rest is dropped.
   static constexpr std::size_t pasteLimit = 4096;
+  // The bytes after CSI M in an X10 mouse report: button, column, row.
+  static constexpr std::uint8_t mouseReportBytes = 3;
 
   void process(std::uint8_t byte);
   void ground(std::uint8_t byte);
@@ -93,6 +109,7 @@ class KeyDecoder {
   void inString(std::uint8_t byte);
   void inStringEsc(std::uint8_t byte);
   void inPaste(std::uint8_t byte);
+  void inMouseReport(std::uint8_t byte);
 
   void startSequence(State state);
   // The Esc key, then the byte decoded as a key of its own.
@@ -116,6 +133,8 @@ class KeyDecoder {
   // The paste being read.
   std::size_t pastedCount_ = 0;
   std::size_t endMarkerMatched_ = 0;
+  // The mouse report being read: its bytes still to come.
+  std::uint8_t mouseBytesLeft_ = 0;
 };
 
 }  // namespace console::vt

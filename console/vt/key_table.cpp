@@ -49,9 +49,10 @@ constexpr std::uint8_t ctrl = modifier::ctrl;
 // konsole). '~' finals take them from the second parameter, `CSI 15;2~`; rxvt writes `$` (Shift),
 // `^` (Ctrl) or `@` (Ctrl+Shift) in place of the '~', which the decoder turns into those bits.
 //
-// Deliberately absent, so swallowed as no key: `CSI I` and `CSI O` (focus reports), `CSI M` (an
-// X10 mouse report or the Linux console's Macro key; mouse reports are never enabled), cursor
-// position reports `CSI row;col R` with row > 1, and all private replies (`CSI ? ... c`).
+// Deliberately absent, so swallowed as no key: `CSI I` and `CSI O` (focus reports), mouse reports
+// (the SGR and urxvt forms end in M or m after parameters no key has; the X10 form, `CSI M` and
+// three raw bytes, the decoder reads whole), cursor position reports `CSI row;col R` with
+// row > 1, and all private replies (`CSI ? ... c`).
 constexpr Sequence sequences[] = {
     // Cursor keys, normal cursor mode: xterm, VTE, rxvt, Linux console, tmux, screen, PuTTY.
     {csi, 0, 'A', none, up},

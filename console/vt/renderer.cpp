@@ -256,6 +256,15 @@ std::string renderTooSmall(Display& display, int terminalColumns, int terminalRo
 std::string renderGiveBack(Display& display, int cursorRow, int cursorColumn) {
   std::string out;
   out += escape::resetAttributes;
+  // A screen that shows nothing (the end after Q, which clears it first) is erased once more, now
+  // in the terminal's own colours: the user sees the same clear screen, and the shell's lines
+  // after the program stand in their colours, not in strips on the program's background.
+  const bool blank =
+      display.known && std::all_of(display.cells.begin(), display.cells.end(), [](const auto& row) {
+        return std::all_of(row.begin(), row.end(),
+                           [](const Cell& c) { return c.character == ' '; });
+      });
+  if (blank) out += escape::eraseDisplay;
   out += escape::resetScrollRegion;
   out += escape::autowrapOn;
   escape::appendCursorTo(out, cursorRow, cursorColumn);

@@ -66,6 +66,8 @@ std::string renderTooSmall(Display& display, int terminalColumns, int terminalRo
 
 // The terminal as the program found it, apart from what the screen shows: attributes reset,
 // autowrap back on, the whole display as scroll region, and the cursor shown at the given place.
+// The last screen stays as it stands, unless the display knows it to be all blanks (as after Q):
+// then it is erased once more, in the terminal's default colours.
 std::string renderGiveBack(Display& display, int cursorRow, int cursorColumn);
 
 }  // namespace console::vt

@@ -1,8 +1,9 @@
 // Makes the one-file web page: the markup of page.html with page.css as its style, after the
-// colour rules made from the one palette, and, as its one script, page.js, the program's loader and the program's WebAssembly in base64. The page's
+// colour rules made from the one palette, and, as its one script, page.js, the program's loader,
+// the program's WebAssembly in base64 and the cursor's pictures. The page's
 // Content-Security-Policy names the hashes of exactly that style and that script, so that nothing
 // else can run or be styled, and allows pictures only from data: addresses (the cursor's, inside
-// the style), so that nothing can be fetched.
+// the script), so that nothing can be fetched.
 //
 // Usage: node make_page.mjs <folder of page.html> <program .js> <program .wasm> <output .html>
 import {createHash} from 'node:crypto';
@@ -11,21 +12,55 @@ import {join} from 'node:path';
 import {readPalette} from './palette.cjs';
 
 const [pageFolder, programScript, programWasm, output] = process.argv.slice(2);
-const read = (path) => readFileSync(path, 'utf8');
+// Each text is read with its line ends as LF alone: a browser reads CR LF and a lone CR in the page
+// as LF before it hashes the script and the style, so the hashes below must be of those texts,
+// whatever line ends the checkout gave the sources.
+const read = (path) => readFileSync(path, 'utf8').replace(/\r\n?/g, '\n');
 
 // The 16 PC colours (console/palette.txt): the style names them --pc0 to --pc15, and the
 // classes f0 to f15 (the character) and b0 to b7 (the cell) give them.
 const palette = readPalette();
+const rgb = (colour) => [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
+const hex = (channels) =>
+  `#${channels.map((c) => Math.round(c).toString(16).padStart(2, '0')).join('')}`;
+
+// On paper, dark on white: the black of the cells is the paper, and each colour of the text a shade
+// that reads on white (a contrast of at least 7:1), its hue kept: the colour darkened until it
+// does. Light grey and white, the screen's plain and bright text, print black. The other colours
+// of the cells print as light tints of themselves, under dark text.
+const lightGrey = 7;
+const white = 15;
+function luminance(channels) {
+  const [r, g, b] = channels.map((c) => {
+    const v = c / 255;
+    return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+function printedText(colour, n) {
+  if (n === lightGrey || n === white) return '#000000';
+  let channels = rgb(colour);
+  while (1.05 / (luminance(channels) + 0.05) < 7) channels = channels.map((c) => c * 0.98);
+  return hex(channels);
+}
+const printedCell = (colour) => hex(rgb(colour).map((c) => 255 - 0.2 * (255 - c)));
+
 const colourRules = [
   `:root { ${palette.map((colour, n) => `--pc${n}: ${colour};`).join(' ')} }\n`,
   ...palette.map((_, n) => `.f${n} { color: var(--pc${n}); }\n`),
   ...palette.slice(0, 8).map((_, n) => `.b${n} { background-color: var(--pc${n}); }\n`),
+  '@media print {\n',
+  ...palette.map((colour, n) => `  .f${n} { color: ${printedText(colour, n)}; }\n`),
+  '  .b0 { background-color: transparent; }\n',
+  ...palette.slice(1, 8).map((colour, n) =>
+    `  .b${n + 1} { background-color: ${printedCell(colour)}; print-color-adjust: exact; }\n`),
+  '}\n',
 ].join('');
 
 // A 1x1 GIF that shows the colour and then nothing, each for `delay` hundredths of a second, for
 // ever: two frames, each one pixel of a two-entry palette (the colour, and a transparent entry).
 function blinkingPixel(colour, delay) {
-  const [r, g, b] = [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
+  const [r, g, b] = rgb(colour);
   const frame = (transparent, lzwData) => [
     0x21, 0xf9, 4, transparent ? 0x09 : 0x08, delay & 0xff, delay >> 8, 1, 0,  // timing, disposal
     0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,  // the frame covers the one pixel
@@ -39,15 +74,16 @@ function blinkingPixel(colour, delay) {
     0x3b,
   ]);
 }
-const cursorPictures = palette.map((colour, n) =>
-  `#cursor.f${n} { background-image: url(data:image/gif;base64,` +
-  `${blinkingPixel(colour, 53).toString('base64')}); }\n`).join('');
+// The cursor of each colour, blinking as the PC's does: on for 0.53 s, off for 0.53 s.
+const cursorPictures = palette.map((colour) =>
+  `data:image/gif;base64,${blinkingPixel(colour, 53).toString('base64')}`);
 
-const style = colourRules + read(join(pageFolder, 'page.css')) + cursorPictures;
+const style = colourRules + read(join(pageFolder, 'page.css'));
 const script = [
   read(join(pageFolder, 'page.js')),
   read(programScript),
-  `zandiroStart(createZandiro, "${readFileSync(programWasm).toString('base64')}");\n`,
+  `zandiroStart(createZandiro, "${readFileSync(programWasm).toString('base64')}", ` +
+      `${JSON.stringify(cursorPictures)});\n`,
 ].join('\n');
 if (/<\/(script|style)/i.test(script + style)) {
   throw new Error('the script or the style would end its element early');
@@ -58,7 +94,7 @@ const policy = [
   "default-src 'none'",
   `script-src ${hash(script)} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
-  'img-src data:',  // the cursor's pictures, which are part of the style
+  'img-src data:',  // the cursor's pictures, which are part of the script
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

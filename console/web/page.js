@@ -1,22 +1,29 @@
-// The page's script: draws the screens the program presents, turns the keyboard (through the
-// program's own key table), pastes and the on-screen keyboard into the program's keys (PC
-// character codes and scan codes, as the terminal host delivers them), wakes the program's key
-// wait, and starts a fresh run on "Start again".
+// The page's script: draws the screens the program presents, sized to what the window shows (on a
+// phone, above its on-screen keyboard), and tells a screen reader what changed at each wait; turns
+// the keyboard (through the program's own key table), pastes and the on-screen keyboard into the
+// program's keys (PC character codes and scan codes, as the terminal host delivers them), wakes
+// the program's key wait, and starts a fresh run on "Start again".
 // It runs nothing of its own while the program waits: no timer, no polling, no animation frame.
 'use strict';
 
-// Called once the program's script has loaded, with its factory and its WebAssembly (base64).
+// Called once the program's script has loaded, with its factory, its WebAssembly (base64) and the
+// cursor's pictures.
 var zandiroStart = (function () {
   const rows = 25;
   const columns = 80;
 
+  const page = document.getElementById('page');
+  const view = document.getElementById('view');
   const frame = document.getElementById('frame');
   const screen = document.getElementById('screen');
   const cursor = document.getElementById('cursor');
+  const cursorPicture = cursor.firstElementChild;
+  let cursorPictures = [];  // the blinking cursor of each colour, as data: addresses
   const keyboard = document.getElementById('keyboard');
   const ending = document.getElementById('ending');
   const endingText = document.getElementById('ending-text');
   const again = document.getElementById('again');
+  const spoken = document.getElementById('spoken');
 
   // ---- The grid ----
 
@@ -67,10 +74,32 @@ var zandiroStart = (function () {
     node.replaceData(start, old.length - start - end, text.slice(start, text.length - end));
   }
 
-  // Draws row `row` (0-based) from the shown cells: its runs, left to right.
+  // Whether row `row` (0-based) is as the page left it: its run elements in order, each holding
+  // one text node. A translator or an extension may have rewritten it.
+  function rowIntact(row) {
+    const elements = runElements[row];
+    const nodes = rowElements[row].childNodes;
+    if (nodes.length !== elements.length) return false;
+    for (let i = 0; i < elements.length; i++) {
+      const element = elements[i];
+      if (nodes[i] !== element || element.childNodes.length !== 1 ||
+          element.firstChild.nodeType !== Node.TEXT_NODE) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Draws row `row` (0-based) from the shown cells: its runs, left to right; the whole row anew
+  // when it is not as the page left it.
   function drawRow(row) {
     const elements = runElements[row];
     const attributes = runAttributes[row];
+    if (!rowIntact(row)) {
+      rowElements[row].replaceChildren();
+      elements.length = 0;
+      attributes.length = 0;
+    }
     const first = row * columns;
     let count = 0;
     for (let start = 0; start < columns;) {
@@ -107,11 +136,11 @@ var zandiroStart = (function () {
 
   const cursorAt = {row: 1, column: 1, visible: false};
   // The cursor is moved by a transform on a layer of its own, which the compositor moves without
-  // the page being laid out or painted again. It stands at the window's corner and moves by whole
+  // the page being laid out or painted again. It stands at the grid's corner and moves by whole
   // device pixels, its edges where the grid's cell would round them, so that they stay sharp; its
   // width is the cell's, rounded, and its height (set only when it changes) the bar's from 1.02em
-  // to 1.18em of the cell. fit() measures the grid. A hidden cursor is not moved: it is placed
-  // when it is shown.
+  // to 1.18em of the cell. fit() measures the grid (left and top: where it lies in the window,
+  // which the rounding needs). A hidden cursor is not moved: it is placed when it is shown.
   const cell = {left: 0, top: 0, width: 0, height: 0, size: 0, ratio: 1, bar: 0};
   const placed = {row: 0, column: 0};
   function placeCursor(row, column) {
@@ -119,10 +148,10 @@ var zandiroStart = (function () {
     placed.column = column;
     const r = cell.ratio;
     const pixel = (length) => Math.round(length * r) / r;
-    const x = pixel(cell.left + (column - 1) * cell.width);
+    const x = pixel(cell.left + (column - 1) * cell.width) - cell.left;
     const top = cell.top + (row - 1) * cell.height;
-    const y = pixel(top + 1.02 * cell.size);
-    const bar = Math.max(1 / r, pixel(top + 1.18 * cell.size) - y);
+    const y = pixel(top + 1.02 * cell.size) - cell.top;
+    const bar = Math.max(1 / r, pixel(top + 1.18 * cell.size) - y - cell.top);
     if (bar !== cell.bar) {
       cell.bar = bar;
       cursor.style.height = bar + 'px';
@@ -137,18 +166,54 @@ var zandiroStart = (function () {
     if (screen.dataset.cursorVisible !== shown) screen.dataset.cursorVisible = shown;
     if (visible) {
       if (row !== placed.row || column !== placed.column) placeCursor(row, column);
-      const colour = 'f' + (shownAttributes[(row - 1) * columns + column - 1] & 15);
-      if (cursor.className !== colour) cursor.className = colour;
+      const foreground = shownAttributes[(row - 1) * columns + column - 1] & 15;
+      const colour = 'f' + foreground;
+      if (cursor.className !== colour) {
+        cursor.className = colour;
+        cursorPicture.src = cursorPictures[foreground];
+      }
     }
     if (cursor.hidden === visible) cursor.hidden = !visible;
+    const moved = row !== cursorAt.row || column !== cursorAt.column;
     cursorAt.row = row;
     cursorAt.column = column;
     cursorAt.visible = visible;
+    if (moved) {
+      keepCursorInView();
+      placeCaret();
+    }
   }
+
+  // What row `row` (0-based) shows: the text of its cells.
+  function rowText(row) {
+    let text = '';
+    for (let i = row * columns; i < (row + 1) * columns; i++) {
+      text += characters[shownCharacters[i]];
+    }
+    return text;
+  }
+
+  // Anything else that changes the grid (a page translator, an extension) is undone at once: the
+  // rows are put back in the grid, and each row that no longer shows its cells is drawn again
+  // whole. The page's own changes are taken from the watcher's records as it makes them.
+  function restoreGrid() {
+    const nodes = screen.childNodes;
+    if (nodes.length !== rows || rowElements.some((element, i) => nodes[i] !== element)) {
+      screen.replaceChildren(...rowElements);
+    }
+    for (let row = 0; row < rows; row++) {
+      if (!rowIntact(row) || rowElements[row].textContent !== rowText(row)) drawRow(row);
+    }
+    watcher.takeRecords();
+  }
+  const watcher = new MutationObserver(restoreGrid);
+  screen.replaceChildren(...rowElements);
+  watcher.observe(screen, {childList: true, characterData: true, subtree: true});
 
   // A screen from the program: two bytes per cell, row by row, and the cursor. Only the rows
   // that changed are drawn again.
   function present(grid, cursorRow, cursorColumn, cursorVisible) {
+    const touched = watcher.takeRecords().length > 0;
     for (let row = 0; row < rows; row++) {
       let changed = false;
       for (let i = row * columns; i < (row + 1) * columns; i++) {
@@ -162,48 +227,208 @@ var zandiroStart = (function () {
       }
       if (changed) drawRow(row);
     }
+    if (touched) restoreGrid();
+    watcher.takeRecords();
     showCursor(cursorRow, cursorColumn, cursorVisible);
   }
 
-  // The grid at the largest size that fits the window with the ending line below it. Measured
-  // at load and whenever the window changes size, never in between. The characters' advance is
+  // The grid at the largest size that fits what the window shows of the page, with the ending
+  // line below it, but never with rows under minimumRowHeight CSS pixels: below that the grid
+  // keeps that size, and it pans inside the view (by a finger, a wheel or the scroll bars). Each
+  // row is a whole number of device pixels high, so that rows lie edge to edge, and a selection
+  // over several rows is drawn with no seam between them. What the window shows is the visual
+  // viewport: on a phone or tablet the on-screen keyboard covers the rest. Measured at load and
+  // whenever what the window shows changes size, never in between. The characters' advance is
   // measured rather than taken from the font size, since the browser may round it to a pixel;
   // the cursor is placed by the same measure.
+  const minimumRowHeight = 12;
   const endingHeight = () => ending.getBoundingClientRect().height;
   const firstRow = document.createRange();
-  function gridSize() {
+  function gridWidth() {
     firstRow.selectNodeContents(rowElements[0]);
-    const text = firstRow.getBoundingClientRect();
-    return {width: text.width, height: screen.getBoundingClientRect().height};
+    return firstRow.getBoundingClientRect().width;
   }
-  function fit() {
-    const width = document.documentElement.clientWidth;
-    const height = document.documentElement.clientHeight - endingHeight();
-    let size = 100;
-    frame.style.fontSize = size + 'px';
-    let grid = gridSize();
-    for (let tries = 0; tries < 4; tries++) {
-      const scale = Math.min(width / grid.width, height / grid.height);
-      if (tries > 0 && scale >= 1) break;
-      size = Math.max(1, Math.floor(size * scale * 100) / 100 - (tries > 0 ? 0.01 : 0));
-      frame.style.fontSize = size + 'px';
-      grid = gridSize();
+  function setRowHeight(height) {
+    frame.style.fontSize = height / 1.25 + 'px';
+    frame.style.setProperty('--row-height', height + 'px');
+  }
+
+  // What the window shows of the page: the visual viewport where the browser tells it (and the
+  // user has not zoomed in, which is theirs to pan), else the whole window.
+  function shownArea() {
+    const root = document.documentElement;
+    const area = {left: 0, top: 0, width: root.clientWidth, height: root.clientHeight};
+    const viewport = window.visualViewport;
+    if (viewport && viewport.scale <= 1.001) {
+      area.left = Math.max(0, viewport.offsetLeft);
+      area.top = Math.max(0, viewport.offsetTop);
+      area.width = Math.min(area.width, viewport.width);
+      area.height = Math.min(area.height, viewport.height);
     }
-    frame.style.setProperty('--cell-width', grid.width / columns + 'px');
-    frame.style.setProperty('--grid-width', Math.ceil(grid.width * 64) / 64 + 'px');
-    const origin = screen.getBoundingClientRect();
+    return area;
+  }
+
+  const shown = {left: 0, top: 0, width: 0, height: 0};
+  let pans = false;  // whether the grid is larger than the view, which then scrolls
+  function fit() {
+    const area = shownArea();
+    // The on-screen keyboard went away (the page grew by more than a browser's own bars): the grid
+    // is no longer the field typed into.
+    if (area.width === shown.width && area.height > shown.height + 100) keyboard.blur();
+    Object.assign(shown, area);
+    page.style.width = area.width + 'px';
+    page.style.height = area.height + 'px';
+    page.style.transform = 'translate(' + area.left + 'px,' + area.top + 'px)';
+    const width = area.width;
+    const height = area.height - endingHeight();
     const r = window.devicePixelRatio || 1;
-    Object.assign(cell, {left: origin.left, top: origin.top, width: grid.width / columns,
-                         height: size * 1.25, size, ratio: r});
+    setRowHeight(125);
+    const widthPerRow = gridWidth() / 125;
+    const smallest = Math.ceil(minimumRowHeight * r) / r;
+    const largest = Math.min(height / rows, width / widthPerRow);
+    let rowHeight = Math.max(smallest, Math.floor(largest * r) / r);
+    setRowHeight(rowHeight);
+    let grid = gridWidth();
+    for (let tries = 0; tries < 4 && grid > width && rowHeight > smallest; tries++) {
+      rowHeight = Math.max(smallest, rowHeight - 1 / r);
+      setRowHeight(rowHeight);
+      grid = gridWidth();
+    }
+    frame.style.setProperty('--cell-width', grid / columns + 'px');
+    frame.style.setProperty('--grid-width', Math.ceil(grid * 64) / 64 + 'px');
+    pans = grid > width + 0.5 || rows * rowHeight > height + 0.5;
+    // The browser lays out in 64ths of a CSS pixel, where a whole number of device pixels may not
+    // fall: each row's edges are put there one by one, so that no error adds up from row to row,
+    // and the grid's corner at a whole device pixel too, in the middle of the view.
+    const layoutUnit = (length) => Math.round(length * 64) / 64;
+    for (let row = 0; row < rows; row++) {
+      const edge = layoutUnit(row * rowHeight);
+      rowElements[row].style.height = layoutUnit((row + 1) * rowHeight) - edge + 'px';
+    }
+    const box = view.getBoundingClientRect();
+    const middle = (start, free) =>
+      Math.max(0, layoutUnit(Math.round((start + free / 2) * r) / r - start));
+    frame.style.marginLeft = middle(box.left, box.width - grid) + 'px';
+    frame.style.marginTop = middle(box.top, box.height - rows * rowHeight) + 'px';
+    const origin = screen.getBoundingClientRect();
+    Object.assign(cell, {left: origin.left + view.scrollLeft, top: origin.top + view.scrollTop,
+                         width: grid / columns, height: rowHeight, size: rowHeight / 1.25,
+                         ratio: r});
     cursor.style.width = Math.max(1, Math.round(cell.width * r)) / r + 'px';
     if (cursorAt.visible) {
       placeCursor(cursorAt.row, cursorAt.column);
     } else {
       placed.row = 0;
     }
+    keepCursorInView();
+    placeCaret();
   }
-  fit();
-  window.addEventListener('resize', fit);
+
+  // The view scrolls, when the grid is larger, so that the cursor's cell is in it: at each move
+  // of the cursor and each change of what the window shows.
+  function keepCursorInView() {
+    if (!pans) return;
+    const top = (cursorAt.row - 1) * cell.height;
+    const left = (cursorAt.column - 1) * cell.width;
+    if (top < view.scrollTop) {
+      view.scrollTop = top;
+    } else if (top + cell.height > view.scrollTop + view.clientHeight) {
+      view.scrollTop = top + cell.height - view.clientHeight;
+    }
+    if (left < view.scrollLeft) {
+      view.scrollLeft = left;
+    } else if (left + cell.width > view.scrollLeft + view.clientWidth) {
+      view.scrollLeft = left + cell.width - view.clientWidth;
+    }
+  }
+
+  function refit() {
+    const area = shownArea();
+    if (area.width !== shown.width || area.height !== shown.height) {
+      fit();
+    } else if (area.left !== shown.left || area.top !== shown.top) {
+      Object.assign(shown, area);
+      page.style.transform = 'translate(' + area.left + 'px,' + area.top + 'px)';
+    }
+  }
+  window.addEventListener('resize', refit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', refit);
+    window.visualViewport.addEventListener('scroll', refit);
+  }
+
+  // Text copied from the grid is each row's selected text without the blanks that fill the row
+  // to its right edge, one row a line, whatever the browser would add around the rows.
+  document.addEventListener('copy', (event) => {
+    const selection = window.getSelection();
+    if (!selection || selection.isCollapsed || !event.clipboardData) return;
+    const lines = [];
+    for (let i = 0; i < selection.rangeCount; i++) {
+      const range = selection.getRangeAt(i);
+      for (const row of rowElements) {
+        if (!range.intersectsNode(row)) continue;
+        const part = document.createRange();
+        part.selectNodeContents(row);
+        if (range.compareBoundaryPoints(Range.START_TO_START, part) > 0) {
+          part.setStart(range.startContainer, range.startOffset);
+        }
+        if (range.compareBoundaryPoints(Range.END_TO_END, part) < 0) {
+          part.setEnd(range.endContainer, range.endOffset);
+        }
+        lines.push(part.toString());
+      }
+    }
+    // A range that begins at a row's end or ends at a row's start holds nothing of that row.
+    if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
+    if (lines.length > 1 && lines[0] === '') lines.shift();
+    if (lines.length === 0) return;
+    event.preventDefault();
+    event.clipboardData.setData('text/plain', lines.map((line) => line.trimEnd()).join('\n'));
+  });
+
+  // ---- What a screen reader is told ----
+
+  // The grid is hidden from screen readers; what they read is the polite live region #spoken,
+  // which tells, each time the program waits for a key, the rows that changed since it last did,
+  // with the row of the prompt the program waits at. The row being typed into is left out while
+  // only characters and Backspace were typed (the screen reader speaks what is typed), and told
+  // again once it is left, or Enter, Esc or another key acted on it.
+  const toldRows = [];  // each row's text as last told
+  let toldCursorRow = 0;
+  let onlyTyped = true;  // only characters and Backspace taken since the last wait told
+  function forgetTold() {
+    toldRows.length = 0;
+    for (let row = 0; row < rows; row++) toldRows.push(' '.repeat(columns));
+    toldCursorRow = 0;
+    onlyTyped = true;
+  }
+  forgetTold();
+  function tookKey(key) {
+    if (key !== 8 && (key < 32 || key > 126)) onlyTyped = false;
+  }
+  // The rows to tell now, each without its blanks at either end.
+  function changedRows() {
+    const lines = [];
+    const typingRow = cursorAt.row === toldCursorRow && onlyTyped ? cursorAt.row - 1 : -1;
+    for (let row = 0; row < rows; row++) {
+      if (row === typingRow) continue;
+      const text = rowText(row);
+      if (text === toldRows[row] && row !== cursorAt.row - 1) continue;
+      toldRows[row] = text;
+      if (text.trim() !== '') lines.push(text.trim());
+    }
+    toldCursorRow = cursorAt.row;
+    onlyTyped = true;
+    return lines;
+  }
+  function tell(lines) {
+    if (lines.length === 0) return;
+    spoken.replaceChildren(...lines.map((line) => {
+      const element = document.createElement('p');
+      element.textContent = line;
+      return element;
+    }));
+  }
 
   // ---- Keys ----
 
@@ -248,6 +473,7 @@ var zandiroStart = (function () {
       if (nextKey >= keys.length) return -1;
       const key = keys[nextKey++];
       if (nextKey === keys.length) discardKeys();
+      tookKey(key);
       return key;
     },
     discardKeys,
@@ -257,6 +483,7 @@ var zandiroStart = (function () {
         return Promise.resolve(1);
       }
       if (nextKey < keys.length) return Promise.resolve(0);
+      tell(changedRows());
       return new Promise((resolve) => { wake = resolve; });
     },
     ended(how, cursorRow, cursorColumn, message) { finish(how, cursorRow, cursorColumn, message); },
@@ -270,8 +497,9 @@ var zandiroStart = (function () {
 
   // What a key event stands for, asked of the program, which maps the browser's key names through
   // its one key table: -1 nothing, -2 the break key, -3 a key left to the browser (copy with text
-  // selected, paste, zoom and the like), else one or two keys (the second times 512). The program
-  // hands over the function when it starts; until then keys wait here as the events said them.
+  // selected, paste, print, zoom and the like), else one or two keys (the second times 512). The
+  // program hands over the function when it starts; until then keys wait here as the events said
+  // them.
   let keyOfProgram = null;
   let unread = [];
   function flagsOf(event) {
@@ -304,6 +532,11 @@ var zandiroStart = (function () {
   }
 
   window.addEventListener('keydown', (event) => {
+    // An event that only calls itself keydown (some extensions and scripts send such) says no key.
+    if (!(event instanceof KeyboardEvent) || typeof event.key !== 'string' ||
+        typeof event.code !== 'string') {
+      return;
+    }
     // The browser's own F1-F12 and Backspace never act on the page, also once a run has ended.
     const browserKey = /^F[0-9]+$/.test(event.key) || event.key === 'Backspace';
     if (!running || event.isComposing || event.metaKey) {
@@ -321,7 +554,7 @@ var zandiroStart = (function () {
     act(key);
   }, true);
 
-  // A paste is typed: each character as its key, a line break (CR, LF or both) as Enter.
+  // Text is typed: each character as its key, a line break (CR, LF or both) as Enter.
   function typeText(text) {
     for (let i = 0; i < text.length; i++) {
       const code = text.charCodeAt(i);
@@ -333,17 +566,45 @@ var zandiroStart = (function () {
       }
     }
   }
+  // A paste is typed as values, each ended by Enter: a row copied from a spreadsheet or a
+  // laboratory system separates them by Tabs, a column by line breaks. A run of Tabs and line
+  // breaks is one Enter, never an empty entry between two values; one at the end ends the last
+  // value, and one at the start, which would end the entry before any value is typed, is dropped.
+  function pasteText(text) {
+    typeText(text.replace(/^[\t\r\n]+/, '').replace(/[\t\r\n]+/g, '\r'));
+  }
   window.addEventListener('paste', (event) => {
     if (!running) return;
     event.preventDefault();
-    typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+    pasteText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
   }, true);
 
-  // The on-screen keyboard of a phone or tablet: a tap on the grid focuses the hidden text
-  // field. Such keyboards often name no key in their key events; what they type arrives as the
-  // field's input instead. The field keeps one blank, so that Backspace has something to delete.
+  // The on-screen keyboard of a phone or tablet: a tap on the grid focuses the unseen text field
+  // that lies over the grid. Such keyboards often name no key in their key events; what they type
+  // arrives as the field's input instead. The field keeps one blank, so that Backspace has
+  // something to delete.
   const keep = ' ';
   keyboard.value = keep;
+  // While it has the focus the field takes the touches on the grid, so that a long press offers
+  // Paste; else it lets them through to the grid, whose text a long press (or the mouse) selects.
+  // Its caret stands at the cursor's cell, so that the browser, which keeps the caret of the
+  // field typed into in view, scrolls where the page does.
+  let typing = false;
+  function placeCaret() {
+    if (!typing) return;
+    const padding = (cursorAt.row - 1) * cell.height + 'px 0 0 ' +
+                    (cursorAt.column - 1) * cell.width + 'px';
+    if (keyboard.style.padding !== padding) keyboard.style.padding = padding;
+  }
+  keyboard.addEventListener('focus', () => {
+    typing = true;
+    frame.classList.add('typing');
+    placeCaret();
+  });
+  keyboard.addEventListener('blur', () => {
+    typing = false;
+    frame.classList.remove('typing');
+  });
   // The focus moves on the click, which comes after the mouse events that a touch also fires
   // (whose press would take the focus away again).
   let tapped = false;
@@ -359,7 +620,9 @@ var zandiroStart = (function () {
     if (value.length < keep.length) {
       push(8);
     } else {
-      typeText(value.slice(keep.length));
+      // What was typed, on whichever side of the blank the caret was.
+      typeText(value.startsWith(keep) ? value.slice(keep.length) :
+                                         value.slice(0, value.length - keep.length));
     }
     keyboard.value = keep;
     keyboard.setSelectionRange(keep.length, keep.length);
@@ -368,6 +631,8 @@ var zandiroStart = (function () {
     if (!event.isComposing) takeTyped();
   });
   keyboard.addEventListener('compositionend', takeTyped);
+
+  fit();
 
   // ---- Runs ----
 
@@ -390,15 +655,22 @@ var zandiroStart = (function () {
     keyOfProgram = null;
     unread = [];
     showCursor(cursorRow, cursorColumn, true);
+    keyboard.blur();
     screen.dataset.ended = how;
     endingText.textContent = endings[how] + (how === 'failed' ? message : '');
     ending.classList.add('shown');
+    tell([...changedRows(), endingText.textContent]);
   }
 
   function fail(message) {
     finish('failed', cursorAt.row, cursorAt.column, String(message));
   }
-  window.addEventListener('error', (event) => fail(event.message));
+  // A run fails for a fault of the program or of the page's script, never for one of a script
+  // that something else (an extension) put into the page.
+  const pageAddress = location.href.split('#')[0];
+  window.addEventListener('error', (event) => {
+    if (!event.filename || event.filename.split('#')[0] === pageAddress) fail(event.message);
+  });
   window.addEventListener('unhandledrejection', (event) => fail(event.reason));
 
   let createProgram = null;
@@ -413,15 +685,18 @@ var zandiroStart = (function () {
     breakPending = false;
     keyOfProgram = null;
     unread = [];
+    forgetTold();
     running = true;
+    frame.focus({preventScroll: true});
     createProgram({page: program, wasmBinary, onAbort: fail})
         .then((instance) => instance._zandiroRun())
         .catch(fail);
   }
   again.addEventListener('click', run);
 
-  return function start(factory, wasmBase64) {
+  return function start(factory, wasmBase64, pictures) {
     createProgram = factory;
+    cursorPictures = pictures;
     const bytes = atob(wasmBase64);
     wasmBinary = new Uint8Array(bytes.length);
     for (let i = 0; i < bytes.length; i++) wasmBinary[i] = bytes.charCodeAt(i);

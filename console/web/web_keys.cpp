@@ -1,6 +1,6 @@
 // The page's key events as the program's keys: the named keys by the browser's names, Ctrl with a
 // character as the control code a terminal sends, Alt with a character as the PC code of its place
-// on the US keyboard, and every other character as itself.
+// on the US keyboard, the keypad's decimal key as the point, and every other character as itself.
 #include "console/web/web_keys.h"
 
 #include <optional>
@@ -128,6 +128,7 @@ KeyAction control(const KeyEvent& event, char32_t character) {
     if (code == 3)
       return {event.textSelected ? KeyAction::Kind::browser : KeyAction::Kind::breakKey};
     if (code == 22) return {KeyAction::Kind::browser};  // Ctrl+V: the paste arrives as typed keys
+    if (code == 16) return {KeyAction::Kind::browser};  // Ctrl+P: the browser prints the screen
     return type(Key::character(code));
   }
   for (const auto& [c, key] : controlCodes) {
@@ -162,6 +163,9 @@ KeyAction keyAction(const KeyEvent& event) {
   const std::optional<char32_t> character = onlyCharacter(key);
   if (!character) return ignored;
   if (ctrl && alt) return ignored;
+  // The keypad's decimal key is the decimal point of a number, whatever character the layout gives
+  // it (a comma on most of Europe's); with NumLock off it is Delete, named above.
+  if (event.code == "NumpadDecimal" && !ctrl && !alt) return type(Key::character('.'));
   if (ctrl) return control(event, *character);
   if (alt) {
     const char place = usCharacter(event, character);

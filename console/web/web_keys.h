@@ -1,8 +1,8 @@
 // How the page's key events become the program's keys. The page hands over what the browser says
 // of a key (its `key` and `code` names and the modifiers held) and is told what to do with it:
 // nothing, type one or two keys, press the break key, or leave the event to the browser (copy with
-// text selected, paste, zoom and the like). The keys without a character take their PC codes from
-// the one table of console/pc_keys.h.
+// text selected, paste, print, zoom and the like). The keys without a character take their PC
+// codes from the one table of console/pc_keys.h.
 #pragma once
 
 #include <array>

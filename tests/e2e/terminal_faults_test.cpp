@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include <signal.h>
 #include <sys/types.h>
@@ -311,6 +312,8 @@ TEST(Suspend, ContinuedInTheBackgroundItWaitsStoppedForFg) {
   TmuxSession tmux(PaneShell::jobControl);
   int pid = 0;
   ASSERT_NO_FATAL_FAILURE(suspendAtPartlyTypedValue(tmux, pid));
+  // The shell reads the next command only once it has reported the job stopped.
+  ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture().dump();
   tmux.typeCommand("bg");
   ASSERT_TRUE(tmux.waitForText("$ bg")) << tmux.capture().dump();
   std::this_thread::sleep_for(200ms);
@@ -389,8 +392,8 @@ TEST(Suspend, StoppedAndContinuedFromOutsideItRepaintsTheSameScreen) {
                                              "same screen after SIGCONT"));
 }
 
-// Too small a terminal shows the one line saying so, keys typed meanwhile are taken, and at
-// 80x25 again the screen comes back with them.
+// Too small a terminal shows the one line saying so, keys typed meanwhile are thrown away, and
+// at 80x25 again the screen comes back as it was, where the entry goes on.
 TEST(Resize, TooSmallShowsTheMessageAndTheScreenComesBack) {
   TmuxSession tmux;
   ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
@@ -408,21 +411,136 @@ TEST(Resize, TooSmallShowsTheMessageAndTheScreenComesBack) {
   }
   EXPECT_FALSE(tmux.cursor().visible);
   expectOnlyPrintable(tmux);
-  tmux.type("5");
+  tmux.type("9");
   ASSERT_TRUE(tmux.waitUntilResting());
   EXPECT_EQ(tmux.capture().rowText(6), "");  // nothing drawn over the message
 
   tmux.resize(80, 25);
-  expectPaneShows(tmux, Script().enter().line("A").type("45"));
+  expectPaneShows(tmux, partlyTyped);
   RestFigures rest;
   ASSERT_EQ(restingPid(tmux, rest, "back at 80x25"), pid);
+  tmux.type("5");
   tmux.press("Enter");
   expectPaneShows(tmux, Script().enter().line("A").line("45"));
   tmux.press("C-c");
 
   ASSERT_NO_FATAL_FAILURE(expectEndedAsFound(
       tmux, 130, "resize to 60x20 and back, then Ctrl+C", small,
-      "the message at 60x20; the same screen, with the key typed meanwhile, at 80x25"));
+      "the message at 60x20; the same screen, without the key typed meanwhile, at 80x25"));
+}
+
+constexpr std::string_view shortByARow =
+    "ZANDIRO needs 80 columns by 25 rows; this one has 80 by 24";
+
+// Keys typed while the program can show only its message are typed blind, and change nothing:
+// the program has not taken them when the screen comes back. An 80x25 tmux window with its status
+// line on has a pane one row short, as the window of 80x24 here, and a user who has not noticed
+// the message types on.
+struct BlindCase {
+  const char* name;
+  int startHeight;                                // of the window
+  std::function<void(TmuxSession&)> reach;        // to where the keys are typed blind
+  std::function<void(TmuxSession&)> shrink;       // then the terminal too small
+  std::vector<std::string> lines;                 // typed blind, each with Enter
+  std::function<void(TmuxSession&)> grow;         // then large enough again
+  std::function<void(TmuxSession&)> expectShown;  // the program where it was before the keys
+};
+
+void PrintTo(const BlindCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+void noChange(TmuxSession&) {}
+
+const BlindCase blindCases[] = {
+    // Started in a pane one row short: Enter at the title, A at the menu, 42 into pCO2 would
+    // have been taken unseen.
+    {"AValueTypedBeforeTheTitleIsSeen",
+     24,
+     noChange,
+     noChange,
+     {"", "A", "42"},
+     [](TmuxSession& t) { t.resize(80, 25); },
+     [](TmuxSession& t) {
+       ASSERT_TRUE(t.waitForRow(22, "                        PRESS <ENTER> TO CONTINUE"))
+           << t.capture().dump();
+       ASSERT_TRUE(t.waitUntilResting());
+       t.press("Enter");  // still at the title: Enter brings the menu
+       expectPaneShows(t, Script().enter());
+     }},
+    // Q at the menu would have ended the run unseen.
+    {"QAtTheMenuInAWindowOneRowShort",
+     25,
+     reachMenuPrompt,
+     [](TmuxSession& t) { t.resize(80, 24); },
+     {"Q"},
+     [](TmuxSession& t) { t.resize(80, 25); },
+     [](TmuxSession& t) { expectPaneShows(t, Script().enter()); }},
+    {"AValueInAWindowOneRowShort",
+     25,
+     reachPartlyTypedValue,
+     [](TmuxSession& t) { t.resize(80, 24); },
+     {"2", "7.4"},
+     [](TmuxSession& t) { t.resize(80, 25); },
+     [](TmuxSession& t) { expectPaneShows(t, partlyTyped); }},
+};
+
+class TypedBlind : public ::testing::TestWithParam<BlindCase> {};
+
+TEST_P(TypedBlind, KeysChangeNothing) {
+  const BlindCase& c = GetParam();
+  TmuxSession tmux(80, c.startHeight);
+  ASSERT_NO_FATAL_FAILURE(c.reach(tmux));
+  c.shrink(tmux);
+  ASSERT_TRUE(tmux.waitForRow(1, shortByARow)) << tmux.capture().dump();
+  for (const std::string& line : c.lines) {
+    if (!line.empty()) tmux.type(line);
+    tmux.press("Enter");
+  }
+  ASSERT_TRUE(tmux.waitUntilResting()) << "the program ended on keys typed blind\n"
+                                       << tmux.capture().dump();
+  EXPECT_EQ(tmux.capture().rowText(1), shortByARow);
+  c.grow(tmux);
+  ASSERT_NO_FATAL_FAILURE(c.expectShown(tmux));
+  EXPECT_TRUE(tmux.settingsAfter().empty()) << "the program has ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileTooSmall,
+                         TypedBlind,
+                         ::testing::ValuesIn(blindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The break key is no typed key: while the terminal is too small it ends an entry at once, and at
+// a "PRESS <ENTER> TO CONTINUE" wait, as ever, at the next key, which there must be a screen for.
+TEST(Resize, TheBreakKeyStillEndsTheProgramWhileTooSmall) {
+  TmuxSession tmux;
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  tmux.resize(80, 24);
+  ASSERT_TRUE(tmux.waitForRow(1, shortByARow)) << tmux.capture().dump();
+  RestFigures rest;
+  ASSERT_NE(restingPid(tmux, rest, "at 80x24"), 0);
+  tmux.press("C-c");
+  ASSERT_NO_FATAL_FAILURE(expectEndedAsFound(tmux, 130, "resize to 80x24, then Ctrl+C", rest,
+                                             "ended at once, the message left standing"));
+  EXPECT_EQ(tmux.capture().rowText(1), shortByARow);
+}
+
+TEST(Resize, TheBreakKeyAtAKeyWaitWhileTooSmallTakesEffectAtAKeyOnTheScreen) {
+  TmuxSession tmux(80, 24);
+  ASSERT_TRUE(tmux.waitForRow(1, shortByARow)) << tmux.capture().dump();
+  tmux.press("C-c");
+  tmux.type("x");
+  ASSERT_TRUE(tmux.waitUntilResting()) << tmux.capture().dump();
+  EXPECT_TRUE(tmux.settingsAfter().empty()) << "the break took effect at a key typed blind";
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.waitForRow(22, "                        PRESS <ENTER> TO CONTINUE"))
+      << tmux.capture().dump();
+  ASSERT_TRUE(tmux.waitUntilResting());
+  tmux.type("x");
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
 }
 
 // Started on a terminal that is too small, the program says so at once, and the title comes

@@ -111,6 +111,83 @@ INSTANTIATE_TEST_SUITE_P(Ends, ProgramEnds, ::testing::ValuesIn(endCases), [](co
   return std::string(info.param.name);
 });
 
+// The cells in any colour but the terminal's own, as "row,column" (the first few).
+std::string cellsInProgramColours(const PaneScreen& pane) {
+  std::string found;
+  int count = 0;
+  for (std::size_t r = 0; r < pane.rows.size(); ++r) {
+    for (std::size_t c = 0; c < pane.rows[r].size(); ++c) {
+      if (pane.rows[r][c].colour == Colour{}) continue;
+      if (++count <= 5) found += std::to_string(r + 1) + "," + std::to_string(c + 1) + " ";
+    }
+  }
+  if (count > 5) found += "and " + std::to_string(count - 5) + " more";
+  return found;
+}
+
+// Q clears the screen before the end, and the terminal is given back as clear, but in its own
+// colours: on a light theme the shell's lines after the program would otherwise stand in strips
+// of those colours on the program's black, with the cursor in a colour left over.
+struct QuitCase {
+  const char* name;
+  std::function<void(TmuxSession&)> keys;  // at the menu prompt
+};
+
+const QuitCase quitCases[] = {
+    {"AtTheMenu",
+     [](TmuxSession& t) {
+       t.type("Q");
+       t.press("Enter");
+     }},
+    {"AtTheValuesConfirmation",
+     [](TmuxSession& t) {
+       for (const char* line : {"A", "40", "7.4", "140", "104", "24", "Q"}) {
+         t.type(line);
+         t.press("Enter");
+       }
+     }},
+};
+
+void PrintTo(const QuitCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Quit : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(Quit, GivesTheTerminalBackClearedInItsOwnColours) {
+  const QuitCase& c = GetParam();
+  TmuxSession tmux;
+  toMenuPrompt(tmux);
+  c.keys(tmux);
+  ASSERT_EQ(tmux.waitForExit(), 0) << tmux.capture().dump();
+  const PaneScreen left = tmux.capture();
+  EXPECT_EQ(cellsInProgramColours(left), "") << left.dump();
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(left.rowText(row), "") << row << "\n" << left.dump();
+  }
+  EXPECT_EQ(tmux.cursor(), (PaneCursor{1, 1, true}));
+}
+
+// What the shell writes afterwards stands in the terminal's colours too, the rest of each row
+// with it.
+TEST_P(Quit, LeavesTheShellsLinesInTheTerminalsColours) {
+  const QuitCase& c = GetParam();
+  TmuxSession tmux(PaneShell::jobControl);
+  toMenuPrompt(tmux);
+  c.keys(tmux);
+  ASSERT_TRUE(tmux.waitForCursor({1, 3, true})) << tmux.capture().dump();
+  tmux.typeCommand("echo after");
+  ASSERT_TRUE(tmux.waitForCursor({3, 3, true})) << tmux.capture().dump();
+  const PaneScreen after = tmux.capture();
+  EXPECT_EQ(after.rowText(1), "$ echo after") << after.dump();
+  EXPECT_EQ(after.rowText(2), "after");
+  EXPECT_EQ(cellsInProgramColours(after), "") << after.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, Quit, ::testing::ValuesIn(quitCases), [](const auto& info) {
+  return std::string(info.param.name);
+});
+
 // What the user sees at the shell afterwards: its prompt at the start of a row of its own, never
 // glued to the program's last row ("pCO2 = 12$ "), and after Q at the top of the cleared screen.
 struct PromptCase {
@@ -167,6 +244,7 @@ TEST_P(ShellPrompt, StartsAtColumnOneOfARowOfItsOwn) {
     EXPECT_EQ(after.rowText(c.lastRow), c.lastText) << after.dump();
   }
   EXPECT_EQ(after.rowText(c.promptRow), "$") << after.dump();
+  EXPECT_EQ(after.textColours(c.promptRow), "d/d");  // attributes reset before the prompt
   // A command line longer than the rest of the row is shown where the shell put it.
   const std::string command = "echo " + std::string(80, 'x');
   tmux.type(command);

@@ -548,6 +548,12 @@ std::string TmuxSession::paneTty() {
   return name;
 }
 
+bool TmuxSession::mouseReporting() {
+  const std::string flags =
+      tmux({"display", "-p", "-t", "e2e", "#{mouse_any_flag}#{mouse_utf8_flag}#{mouse_sgr_flag}"});
+  return flags.find('1') != std::string::npos;
+}
+
 void TmuxSession::killPane() {
   tmux({"kill-pane", "-t", "e2e"});
 }

@@ -133,6 +133,8 @@ class TmuxSession {
   // Polls until the program has taken every byte sent to it and waits in poll(), using no CPU,
   // for a few looks in a row; false when it has not within the timeout or has ended.
   bool waitUntilResting(std::chrono::milliseconds timeout = 10s);
+  // Whether the pane has asked tmux for mouse reports, in any mode or encoding.
+  bool mouseReporting();
   // The pane's terminal device, /dev/pts/N.
   std::string paneTty();
   // Kills the pane: tmux closes its terminal, as when a terminal window is closed.

@@ -2,9 +2,11 @@
 // without breaking the program, pasting values as typed keys, starting again after each kind of
 // end, making no network request and letting no script make one, doing no work while the program
 // waits for a key, and the grid scaled to the window.
-const { test, expect } = require('@playwright/test');
-const { keysToScript, pasteToScript, pressKeys } = require('./key_steps');
+const { test, expect, chromium } = require('@playwright/test');
+const { keysToScript, pressKeys } = require('./key_steps');
 const { expectNativeScreen, openPage, pageUrl } = require('./page_screen');
+const { readPng } = require('./png');
+const { nativeScreen } = require('./native_screens');
 
 test.use({ permissions: ['clipboard-read', 'clipboard-write'] });
 
@@ -28,16 +30,19 @@ function cellBoxInPage([row, column]) {
   return null;
 }
 
-// Drags the mouse over columns first to last of one row, as a user selects text.
-async function selectCells(page, row, first, last) {
-  const start = await page.evaluate(cellBoxInPage, [row, first]);
-  const end = await page.evaluate(cellBoxInPage, [row, last]);
-  const y = (start.top + start.bottom) / 2;
-  await page.mouse.move(start.left + 0.2 * (start.right - start.left), y);
+// Drags the mouse from one cell to another, [row, column] each, as a user selects text.
+async function dragOverCells(page, from, to) {
+  const start = await page.evaluate(cellBoxInPage, from);
+  const end = await page.evaluate(cellBoxInPage, to);
+  const middle = (box) => (box.top + box.bottom) / 2;
+  await page.mouse.move(start.left + 0.2 * (start.right - start.left), middle(start));
   await page.mouse.down();
-  await page.mouse.move(end.right - 0.2 * (end.right - end.left), y, { steps: 5 });
+  await page.mouse.move(end.right - 0.2 * (end.right - end.left), middle(end), { steps: 5 });
   await page.mouse.up();
 }
+
+// Drags the mouse over columns first to last of one row.
+const selectCells = (page, row, first, last) => dragOverCells(page, [row, first], [row, last]);
 
 test('Ctrl+C with text selected copies it and does not break the program', async ({ page }) => {
   await openPage(page);
@@ -66,12 +71,53 @@ test('text selected in a row stays selected while typing changes the rest of tha
   await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe('pCO2');
 });
 
-const pastes = [
-  ['line feeds', '40\n7.4\n140\n104\n24\n'],
-  ['carriage return and line feed, as copied on Windows', '40\r\n7.4\r\n140\r\n104\r\n24\r\n'],
-  ['without the last line break', '38\n7.41\n139\n105\n24'],
+// What is pasted, and the keys it is typed as.
+// Text selected over several rows: from a cell to a cell, [row, column] each.
+const copies = [
+  ['whole rows', [1, 1], [6, 80]],
+  ['from inside a row to inside another', [1, 30], [6, 4]],
 ];
-for (const [name, text] of pastes) {
+for (const [name, from, to] of copies) {
+  test(`rows copied from the grid lose the blanks at their ends: ${name}`, async ({ page }) => {
+    await openPage(page);
+    await pressKeys(page, toEntry);
+    await expectNativeScreen(page, keysToScript(toEntry), 'the value entry');
+    await dragOverCells(page, from, to);
+    await page.keyboard.press('Control+c');
+    const rows = nativeScreen(keysToScript(toEntry)).rows.map((row) => row.split('|')[0]);
+    const selected = rows.slice(from[0] - 1, to[0]);
+    selected[selected.length - 1] = selected[selected.length - 1].slice(0, to[1]);
+    selected[0] = selected[0].slice(from[1] - 1);
+    const expected = selected.map((row) => row.trimEnd()).join('\n');
+    await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
+  });
+}
+
+// What is pasted, and the keys it is typed as.
+const pastes = [
+  ['line feeds', '40\n7.4\n140\n104\n24\n', '40{Enter}7.4{Enter}140{Enter}104{Enter}24{Enter}'],
+  [
+    'carriage return and line feed, as copied on Windows',
+    '40\r\n7.4\r\n140\r\n104\r\n24\r\n',
+    '40{Enter}7.4{Enter}140{Enter}104{Enter}24{Enter}',
+  ],
+  [
+    'without the last line break',
+    '38\n7.41\n139\n105\n24',
+    '38{Enter}7.41{Enter}139{Enter}105{Enter}24',
+  ],
+  [
+    'a row of a spreadsheet, the values separated by Tabs',
+    '30\t7.30\t140\t100\t15',
+    '30{Enter}7.30{Enter}140{Enter}100{Enter}15',
+  ],
+  [
+    'runs of Tabs and line breaks between the values, before the first and after the last',
+    '\t\r\n30\t\t7.30\r\n\r\n140\n\t100\r15\t\n',
+    '30{Enter}7.30{Enter}140{Enter}100{Enter}15{Enter}',
+  ],
+];
+for (const [name, text, typed] of pastes) {
   test(`pasted values are typed into the value entry: ${name}`, async ({ page }) => {
     await openPage(page);
     await pressKeys(page, toEntry);
@@ -79,15 +125,39 @@ for (const [name, text] of pastes) {
     await expectNativeScreen(page, before, 'the value entry');
     await page.evaluate((t) => navigator.clipboard.writeText(t), text);
     await page.keyboard.press('Control+v');
-    await expectNativeScreen(page, before + pasteToScript(text), 'after the paste');
+    await expectNativeScreen(page, before + keysToScript(typed), 'after the paste');
     await pressKeys(page, '{Enter}Y{Enter}');
     await expectNativeScreen(
       page,
-      before + pasteToScript(text) + keysToScript('{Enter}Y{Enter}'),
+      before + keysToScript(`${typed}{Enter}Y{Enter}`),
       'the report on the pasted values',
     );
   });
 }
+
+// A key as a keyboard of another layout sends it, through Chromium's own input: the key's name,
+// its place and the character it types.
+async function pressLayoutKey(page, key, code, keyCode) {
+  const devtools = await page.context().newCDPSession(page);
+  const event = { key, code, text: key, unmodifiedText: key, windowsVirtualKeyCode: keyCode };
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  await devtools.detach();
+}
+
+test("the keypad's decimal key types the point where the layout gives it a comma", async ({
+  page,
+}) => {
+  await openPage(page);
+  await pressKeys(page, `${toEntry}40{Enter}7`);
+  await pressLayoutKey(page, ',', 'NumpadDecimal', 110);
+  await pressKeys(page, '4{Enter}1');
+  const typed = keysToScript(`${toEntry}40{Enter}7.4{Enter}1`);
+  await expectNativeScreen(page, typed, 'pH typed with the keypad: 7.4');
+  // The comma of the main keyboard stays a comma.
+  await pressLayoutKey(page, ',', 'Comma', 188);
+  await expectNativeScreen(page, `${typed},`, 'a comma typed with the main keyboard');
+});
 
 const ends = [
   ['Q', '{Enter}', 'Q{Enter}'],
@@ -284,9 +354,9 @@ for (const [name, keys] of waits) {
   });
 }
 
-// The grid is scaled to the window, whatever its size, and stays 80 by 25.
+// The grid is scaled to the window, down to its smallest legible size, and stays 80 by 25.
 const windows = [
-  [360, 640],
+  [480, 640],
   [1024, 640],
   [1920, 1080],
 ];
@@ -309,6 +379,29 @@ for (const [width, height] of windows) {
     expect(new Set(rowTops.map(Math.round)).size, 'rows drawn one below another').toBe(25);
   });
 }
+
+// In a window narrower than the grid at its smallest legible size (rows of 12 CSS pixels), the grid
+// keeps that size and pans sideways, so that each of its 80 columns can be brought into view.
+test('in a 360x640 window the grid keeps a legible size and pans sideways', async ({ page }) => {
+  await page.setViewportSize({ width: 360, height: 640 });
+  await openPage(page);
+  const rowHeight = await page.evaluate(
+    () => document.querySelector('#screen > .row').getBoundingClientRect().height,
+  );
+  expect(rowHeight).toBeGreaterThanOrEqual(12);
+  const box = await page.locator('#screen').boundingBox();
+  expect(box.width, 'the grid wider than the window').toBeGreaterThan(360);
+  expect(box.y + box.height, 'all 25 rows in the window').toBeLessThanOrEqual(640);
+  for (const [column, scrolled] of [
+    [1, 0],
+    [80, 1e6],
+  ]) {
+    await page.locator('#view').evaluate((view, left) => view.scrollTo(left, 0), scrolled);
+    const cell = await page.evaluate(cellBoxInPage, [1, column]);
+    expect(cell.left, `column ${column} in view`).toBeGreaterThanOrEqual(-0.5);
+    expect(cell.right, `column ${column} in view`).toBeLessThanOrEqual(360.5);
+  }
+});
 
 // The cursor is drawn at the foot of the cell that #screen names, in every window and after the
 // window changes size.
@@ -353,3 +446,139 @@ test('the cursor bar lies at the foot of its cell, also after the window is resi
     expect(bar.bottom - bar.top, `height, ${where}`).toBeGreaterThanOrEqual(1);
   }
 });
+
+// The cursor blinks as a picture that an <img> shows (some browsers animate a picture only
+// there): a GIF of the colour of the character under the cursor, seen on and off in turn.
+test('the cursor is a blinking picture in the colour of its cell', async ({ page }) => {
+  await openPage(page);
+  await pressKeys(page, toEntry);
+  await expect(page.locator('#screen')).toHaveAttribute('data-cursor-visible', 'true');
+  const shown = await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const row = document.querySelectorAll('#screen > .row')[screen.dataset.cursorRow - 1];
+    const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+    let offset = screen.dataset.cursorColumn - 1;
+    let node = walker.nextNode();
+    while (offset >= node.data.length) {
+      offset -= node.data.length;
+      node = walker.nextNode();
+    }
+    const picture = document.querySelector('#cursor img');
+    const { left, top, width, height } = document.getElementById('cursor').getBoundingClientRect();
+    return {
+      cellColour: getComputedStyle(node.parentElement).color,
+      src: picture && picture.src,
+      bar: { x: left + width / 2, y: top + height / 2 },
+    };
+  });
+  expect(shown.src).toMatch(/^data:image\/gif;base64,/);
+  const gif = Buffer.from(shown.src.split(',')[1], 'base64');
+  expect(gif.toString('latin1', 0, 6)).toBe('GIF89a');
+  expect(gif.includes('NETSCAPE2.0'), 'an animation that loops').toBe(true);
+  const [r, g, b] = gif.subarray(13, 16);
+  expect(`rgb(${r}, ${g}, ${b})`, "the picture's colour").toBe(shown.cellColour);
+  const seen = new Set();
+  for (let i = 0; i < 40 && seen.size < 2; i++) {
+    const png = readPng(await page.screenshot());
+    const pixel = png.at(Math.round(shown.bar.x), Math.round(shown.bar.y));
+    seen.add(pixel.join(',') === `${r},${g},${b}`);
+    await page.waitForTimeout(90);
+  }
+  expect([...seen].sort(), 'the bar seen on and off').toEqual([false, true]);
+});
+
+// The relative luminance of a computed colour, "rgb(r, g, b)", and the contrast of two.
+function luminance(colour) {
+  const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((v) => {
+    const c = Number(v) / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+const contrast = (a, b) => {
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+};
+
+for (const colorScheme of ['light', 'dark']) {
+  test(`"Start again" is in the page's dark colours in a ${colorScheme} colour scheme`, async ({
+    page,
+  }) => {
+    await page.emulateMedia({ colorScheme });
+    await openPage(page);
+    await pressKeys(page, '{Enter}Q{Enter}');
+    const again = page.getByRole('button', { name: /start again/i });
+    await expect(again).toBeVisible();
+    const { color, background, pageColour } = await again.evaluate((button) => ({
+      color: getComputedStyle(button).color,
+      background: getComputedStyle(button).backgroundColor,
+      pageColour: getComputedStyle(document.body).backgroundColor,
+    }));
+    expect(luminance(background), `its background, ${background}`).toBeLessThan(0.05);
+    expect(contrast(color, background), `its text, ${color}`).toBeGreaterThanOrEqual(7);
+    expect(contrast(background, pageColour), 'against the page').toBeLessThan(1.5);
+  });
+}
+
+// Text selected over several rows is highlighted edge to edge: no line of the page's background
+// between two rows, in windows and pixel densities (set as the system sets them, for the browser
+// to lay out in device pixels) where a row's height in CSS pixels is not whole.
+const densities = [
+  [1, 1280, 800],
+  [1, 1280, 887],
+  [1.1, 1280, 800],
+  [1.25, 1024, 700],
+  [1.25, 1366, 768],
+  [1.5, 1024, 640],
+  [1.5, 1280, 800],
+  [1.75, 1200, 760],
+];
+for (const [density, width, height] of densities) {
+  const name = `${density} device pixels a pixel, ${width}x${height}`;
+  test(`a selection over rows has no seam at ${name}`, async () => {
+    const browser = await chromium.launch({
+      executablePath: process.env.ZANDIRO_CHROMIUM || '/usr/bin/chromium',
+      args: [`--force-device-scale-factor=${density}`, `--window-size=${width},${height}`],
+    });
+    const page = await (await browser.newContext({ viewport: null })).newPage();
+    await openPage(page);
+    const [first, last] = [3, 12];
+    const { columns, top, bottom, ratio } = await page.evaluate(
+      ([first, last]) => {
+        const rows = [...document.querySelectorAll('#screen > .row')];
+        const range = document.createRange();
+        range.setStart(rows[first - 1], 0);
+        range.setEnd(rows[last - 1], rows[last - 1].childNodes.length);
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+        const selected = rows.slice(first - 1, last);
+        const blank = [];
+        for (let column = 1; column <= 80; column++) {
+          if (selected.every((row) => row.textContent[column - 1] === ' ')) blank.push(column);
+        }
+        return {
+          columns: blank.filter((_, i) => i % 7 === 0),
+          top: selected[0].getBoundingClientRect().top,
+          bottom: selected[selected.length - 1].getBoundingClientRect().bottom,
+          ratio: devicePixelRatio,
+        };
+      },
+      [first, last],
+    );
+    expect(ratio).toBeCloseTo(density, 5);
+    expect(columns.length).toBeGreaterThan(3);
+    const png = readPng(await page.screenshot());
+    const highlight = '85,255,255';
+    const seams = [];
+    for (const column of columns) {
+      const cell = await page.evaluate(cellBoxInPage, [first, column]);
+      const x = Math.floor(((cell.left + cell.right) / 2) * ratio);
+      for (let y = Math.ceil(top * ratio) + 1; y < Math.floor(bottom * ratio) - 1; y++) {
+        const pixel = png.at(x, y).join(',');
+        if (pixel !== highlight) seams.push(`column ${column}, device pixel row ${y}: ${pixel}`);
+      }
+    }
+    expect(seams).toEqual([]);
+    await browser.close();
+  });
+}

@@ -1,0 +1,108 @@
+// The page for a screen reader, as Chromium's accessibility tree gives it: a heading, the screen
+// as an application that takes the keys, the grid's rows hidden, and a polite live region that
+// tells, at each wait for a key, the rows that changed (the report once it is shown, the prompt
+// waited at, not each character typed) and how the run ended; and axe-core finds no fault.
+const fs = require('node:fs');
+const { test, expect } = require('@playwright/test');
+const { keysToScript, pressKeys } = require('./key_steps');
+const { nativeScreen } = require('./native_screens');
+const { expectNativeScreen, openPage } = require('./page_screen');
+
+// The text of each element of the live region, as the accessibility tree names it.
+async function liveRegion(page) {
+  const devtools = await page.context().newCDPSession(page);
+  const { nodes } = await devtools.send('Accessibility.getFullAXTree');
+  await devtools.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const live = nodes.filter((node) =>
+    (node.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite'),
+  );
+  expect(live.length, 'one polite live region').toBe(1);
+  const lines = [];
+  const walk = (node) => {
+    if (node.role?.value === 'StaticText' && !node.ignored) lines.push(node.name.value);
+    for (const child of node.childIds || []) walk(byId.get(child));
+  };
+  walk(live[0]);
+  return lines;
+}
+
+// The non-blank rows of the native screen after these keys, as text is read: the blanks at either
+// end left out, and a run of them inside read as one.
+const rowsOf = (keys) =>
+  nativeScreen(keysToScript(keys))
+    .rows.map((row) => row.split('|')[0].trim().replace(/ +/g, ' '))
+    .filter((row) => row !== '');
+
+const toEntry = '{Enter}A{Enter}';
+const values = '30{Enter}7.30{Enter}140{Enter}100{Enter}15{Enter}';
+
+test('after the five values and Y the live region tells the report', async ({ page }) => {
+  await openPage(page);
+  await pressKeys(page, toEntry + values);
+  await expectNativeScreen(page, keysToScript(toEntry + values), 'the confirmation prompt');
+  await pressKeys(page, 'Y{Enter}');
+  await expectNativeScreen(page, keysToScript(`${toEntry}${values}Y{Enter}`), 'the report');
+  const report = rowsOf(`${toEntry}${values}Y{Enter}`);
+  expect(report.join('\n')).toContain('METABOLIC ACIDOSIS');
+  await expect.poll(() => liveRegion(page)).toEqual(report);
+});
+
+// Keys typed one stage at a time, and what the live region then holds.
+const told = [
+  ['the title', '', rowsOf('')],
+  ['the value entry, its prompt last', toEntry, rowsOf(toEntry)],
+  ['a character typed: not told again', '4', rowsOf(toEntry)],
+  ['Enter: the value as entered, and the next prompt', '0{Enter}', ['pCO2 = 40', 'pH =']],
+  ['Esc, which clears the entry: the prompt again', '7.4{Escape}', ['pH =']],
+  ['the end: how the run ended', '{Control+c}', ['ZANDIRO was stopped by the break key.']],
+];
+test('the live region tells the changed rows at each wait, not what is typed', async ({ page }) => {
+  await openPage(page);
+  let keys = '';
+  for (const [name, stage, expected] of told) {
+    await pressKeys(page, stage);
+    keys += stage;
+    await expectNativeScreen(page, keysToScript(keys), name);
+    await expect.poll(() => liveRegion(page), { message: name }).toEqual(expected);
+  }
+});
+
+test('the keys go to an application that has the focus, and the page has a heading', async ({
+  page,
+}) => {
+  await openPage(page);
+  const focused = await page.evaluate(() => ({
+    role: document.activeElement.getAttribute('role'),
+    label: document.activeElement.getAttribute('aria-label'),
+  }));
+  expect(focused.role).toBe('application');
+  expect(focused.label).toMatch(/ZANDIRO/);
+  await expect(page.getByRole('heading', { level: 1 })).toHaveText(/ZANDIRO/);
+  // The grid's rows are not read as text of their own: only the live region tells them.
+  const snapshot = await page.locator('body').ariaSnapshot();
+  expect(snapshot.match(/PRESS <ENTER> TO CONTINUE/g) || []).toHaveLength(1);
+});
+
+// axe-core, put into the page (past its Content-Security-Policy, which would block the script).
+const axeScript = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const screens = [
+  ['the title', ''],
+  ['a report', `${toEntry}${values}Y{Enter}`],
+  ['the end', '{Enter}Q{Enter}'],
+];
+test.describe('axe-core', () => {
+  test.use({ bypassCSP: true });
+  for (const [name, keys] of screens) {
+    test(`finds no fault on ${name}`, async ({ page }) => {
+      await openPage(page);
+      await pressKeys(page, keys);
+      await expectNativeScreen(page, keysToScript(keys), name);
+      await page.addScriptTag({ content: axeScript });
+      const violations = await page.evaluate(async () =>
+        (await window.axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.length}`),
+      );
+      expect(violations).toEqual([]);
+    });
+  }
+});
