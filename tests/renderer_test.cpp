@@ -541,6 +541,28 @@ TEST(Renderer, ScrollUsesTheScrollRegionAndLeavesRowTwentyFive) {
   }
 }
 
+// A row the screen has not changed since the last frame is not looked at again; but a repaint in
+// full, here for a screen whose scroll count has gone back (a fresh run on the same display),
+// paints it all the same, since the repaint erases the terminal first.
+TEST(Renderer, ARepaintInFullPaintsTheRowsThatDidNotChange) {
+  for (const TerminalKind& kind : terminalKinds) {
+    SCOPED_TRACE(kind.name);
+    Screen first;
+    write(first, 3, 1, "abcdef");
+    write(first, 25, 1, "row 25");
+    first.scrolls = 5;
+    Display display;
+    VirtualTerminal vt(80, 25, kind.bce, kind.boldBright);
+    vt.feed(renderFrame(display, first));
+    Screen again = first;
+    again.scrolls = 0;
+    const std::string bytes = renderFrame(display, again);
+    EXPECT_TRUE(bytes.starts_with("\x1b[0m\x1b[?25l\x1b[?7l\x1b[2J")) << bytes;
+    vt.feed(bytes);
+    EXPECT_TRUE(showsScreen(vt, again));
+  }
+}
+
 TEST(Renderer, TooSmallShowsOneLineAndRepaintsInFullAfterwards) {
   Shown s;
   struct Case {

@@ -5,6 +5,7 @@
 #include "console/vt/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "console/vt/escape_codes.h"
@@ -175,12 +176,26 @@ class FrameWriter {
 
     auto& cells = d_.cells;
     std::move(cells.begin() + n, cells.begin() + lastScrollingRow, cells.begin());
-    for (int r = lastScrollingRow - n; r < lastScrollingRow; ++r)
+    std::move(d_.screenCells.begin() + n, d_.screenCells.begin() + lastScrollingRow,
+              d_.screenCells.begin());
+    std::move(d_.rowShown.begin() + n, d_.rowShown.begin() + lastScrollingRow, d_.rowShown.begin());
+    for (int r = lastScrollingRow - n; r < lastScrollingRow; ++r) {
       cells[r].fill(Cell{Display::unknownCharacter, 0, 0, false});
+      d_.rowShown[r] = false;
+    }
   }
 
+  // A row that the screen has not changed since the last frame, and that the cursor does not
+  // stand on, is left as it is; the rows are compared byte for byte, a cell having no padding.
   void diffCells() {
+    static_assert(sizeof(Cell) == 4);
     for (int row = 1; row <= rows; ++row) {
+      const auto r = static_cast<std::size_t>(row - 1);
+      if (d_.rowShown[r] && row != cursorRow_ &&
+          std::memcmp(screen_.cells[r].data(), d_.screenCells[r].data(), sizeof screen_.cells[r]) ==
+              0) {
+        continue;
+      }
       for (int column = 1; column <= columns; ++column) {
         const Cell& wanted = screen_.at(row, column);
         const bool underCursor = isUnderCursor(row, column);
@@ -288,6 +303,8 @@ std::string renderBody(Display& d, const Screen& screen, int scrollsToRepeat, bo
   w.diffCells();
   w.moveTo(screen.state.cursorRow, screen.state.cursorColumn);
   travelled = w.travelled();
+  d.screenCells = screen.cells;
+  d.rowShown.fill(true);
   return out;
 }
 
@@ -352,6 +369,7 @@ std::string renderFrame(Display& display, const Screen& screen) {
     out += escape::resetScrollRegion;
     for (auto& row : display.cells)
       row.fill(Cell{Display::unknownCharacter, 0, 0, false});
+    display.rowShown.fill(false);
     display.known = true;
     display.scrolls = screen.scrolls;
     display.cursorRow = 1;

@@ -63,6 +63,11 @@ struct Display {
   std::optional<bool> cursorVisible;
   std::optional<Look> look;
   ScrollRegion region = ScrollRegion::unknown;
+  // The screen's cells as the last frame brought the terminal to them, and for each row whether
+  // the terminal's row still looks like that: a row the screen has not changed since is not
+  // looked at cell by cell again.
+  std::array<std::array<Cell, columns>, rows> screenCells{};
+  std::array<bool, rows> rowShown{};
 
   static constexpr char unknownCharacter = '\0';
 };
