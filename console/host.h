@@ -22,7 +22,8 @@ class Host {
   // Whether a key waits to be taken; never blocks.
   virtual bool keyWaiting() = 0;
 
-  // Takes the next key if one waits; never blocks.
+  // Takes the next key if one waits; never blocks. A host may leave what it has not yet read (the
+  // bytes still in a terminal's buffer) to keyWaiting and waitForKey, which look for them.
   virtual std::optional<Key> takeKey() = 0;
 
   // Blocks until a key waits or something from outside (the break key, a signal) needs the

@@ -73,8 +73,11 @@ bool TerminalHost::keyWaiting() {
   return decoder_.hasKey();
 }
 
+// Only a key already decoded: what the terminal has sent since is read by keyWaiting, or by the
+// wait that the line editor goes into when this finds none, which returns at once when there is
+// input; looking here as well would cost every typed key one more poll().
 std::optional<Key> TerminalHost::takeKey() {
-  if (!decoder_.hasKey()) keyWaiting();
+  serviceSignals();
   return decoder_.next();
 }
 
