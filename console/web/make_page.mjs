@@ -22,26 +22,40 @@ const colourRules = [
   ...palette.slice(0, 8).map((_, n) => `.b${n} { background-color: var(--pc${n}); }\n`),
 ].join('');
 
-// A 1x1 GIF that shows the colour and then nothing, each for `delay` hundredths of a second, for
-// ever: two frames, each one pixel of a two-entry palette (the colour, and a transparent entry).
-function blinkingPixel(colour, delay) {
+// 1x1 GIFs of a two-entry palette (the colour, and a transparent entry): the blinking one shows
+// the colour and then nothing, each for `delay` hundredths of a second, for ever; the still one
+// shows the colour, one frame and no more.
+function pixelPictures(colour, delay) {
   const [r, g, b] = [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
-  const frame = (transparent, lzwData) => [
-    0x21, 0xf9, 4, transparent ? 0x09 : 0x08, delay & 0xff, delay >> 8, 1, 0,  // timing, disposal
+  const frame = (transparent, lzwData, hundredths) => [
+    0x21, 0xf9, 4, transparent ? 0x09 : 0x08, hundredths & 0xff, hundredths >> 8, 1, 0,  // timing, disposal
     0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,  // the frame covers the one pixel
     2, 2, ...lzwData, 0,  // LZW codes of 3 bits: clear, the pixel's index, end
   ];
-  return Buffer.from([
-    ...Buffer.from('GIF89a'), 1, 0, 1, 0, 0x80, 0, 0, r, g, b, 0, 0, 0,
-    0x21, 0xff, 11, ...Buffer.from('NETSCAPE2.0'), 3, 1, 0, 0, 0,  // loop for ever
-    ...frame(false, [0x44, 0x01]),  // index 0: the colour
-    ...frame(true, [0x4c, 0x01]),  // index 1: transparent
-    0x3b,
-  ]);
+  const header = [...Buffer.from('GIF89a'), 1, 0, 1, 0, 0x80, 0, 0, r, g, b, 0, 0, 0];
+  const shown = [0x44, 0x01];  // index 0: the colour
+  const blank = [0x4c, 0x01];  // index 1: transparent
+  return {
+    blinking: Buffer.from([
+      ...header,
+      0x21, 0xff, 11, ...Buffer.from('NETSCAPE2.0'), 3, 1, 0, 0, 0,  // loop for ever
+      ...frame(false, shown, delay), ...frame(true, blank, delay), 0x3b,
+    ]),
+    still: Buffer.from([...header, ...frame(false, shown, 0), 0x3b]),
+  };
 }
-const cursorPictures = palette.map((colour, n) =>
-  `#cursor.f${n} { background-image: url(data:image/gif;base64,` +
-  `${blinkingPixel(colour, 53).toString('base64')}); }\n`).join('');
+// The pictures as custom properties of the page, --blinking-cursor-N and --still-cursor-N, one
+// pair for each PC colour; the style's rules show them on the cursor, by its colour class and its
+// class `still`, which the script sets once the cursor has stopped blinking.
+const pictureUrl = (gif) => `url(data:image/gif;base64,${gif.toString('base64')})`;
+const cursorPictures = [
+  `:root { ${palette.map((colour, n) => {
+    const {blinking, still} = pixelPictures(colour, 53);
+    return `--blinking-cursor-${n}: ${pictureUrl(blinking)}; --still-cursor-${n}: ${pictureUrl(still)};`;
+  }).join(' ')} }\n`,
+  ...palette.map((_, n) => `#cursor.f${n} { background-image: var(--blinking-cursor-${n}); }\n`),
+  ...palette.map((_, n) => `#cursor.still.f${n} { background-image: var(--still-cursor-${n}); }\n`),
+].join('');
 
 const style = colourRules + read(join(pageFolder, 'page.css')) + cursorPictures;
 const script = [

@@ -2,7 +2,8 @@
 // program's own key table), pastes and the on-screen keyboard into the program's keys (PC
 // character codes and scan codes, as the terminal host delivers them), wakes the program's key
 // wait, and starts a fresh run on "Start again".
-// It runs nothing of its own while the program waits: no timer, no polling, no animation frame.
+// It runs nothing of its own while the program waits: no polling, no animation frame, and one
+// timer only, set at a key, that stops the cursor's blinking ten seconds later.
 'use strict';
 
 // Called once the program's script has loaded, with its factory and its WebAssembly (base64).
@@ -105,6 +106,33 @@ var zandiroStart = (function () {
     }
   }
 
+  // The cursor blinks after each key and, as desktops have it (GTK stops a cursor's blinking ten
+  // seconds after the last key), stands still and shown ten seconds after the last key, until the
+  // next: a blinking picture wakes the browser at each change of its frame, a still one never.
+  // One timer, set at each key and at the start of a run, and gone once it has fired. The
+  // cursor's classes are its colour and, once it stands still, still; the style picks its
+  // picture from them.
+  const blinkingFor = 10000;
+  let cursorColour = 'f7';
+  let cursorStill = false;
+  let stopBlinking = null;
+  function giveCursorItsPicture() {
+    const name = cursorStill ? cursorColour + ' still' : cursorColour;
+    if (cursor.className !== name) cursor.className = name;
+  }
+  function keepBlinking() {
+    if (stopBlinking !== null) clearTimeout(stopBlinking);
+    stopBlinking = setTimeout(() => {
+      stopBlinking = null;
+      cursorStill = true;
+      giveCursorItsPicture();
+    }, blinkingFor);
+    if (cursorStill) {
+      cursorStill = false;
+      giveCursorItsPicture();
+    }
+  }
+
   const cursorAt = {row: 1, column: 1, visible: false};
   // The cursor is moved by a transform on a layer of its own, which the compositor moves without
   // the page being laid out or painted again. It stands at the window's corner and moves by whole
@@ -137,8 +165,8 @@ var zandiroStart = (function () {
     if (screen.dataset.cursorVisible !== shown) screen.dataset.cursorVisible = shown;
     if (visible) {
       if (row !== placed.row || column !== placed.column) placeCursor(row, column);
-      const colour = 'f' + (shownAttributes[(row - 1) * columns + column - 1] & 15);
-      if (cursor.className !== colour) cursor.className = colour;
+      cursorColour = 'f' + (shownAttributes[(row - 1) * columns + column - 1] & 15);
+      giveCursorItsPicture();
     }
     if (cursor.hidden === visible) cursor.hidden = !visible;
     cursorAt.row = row;
@@ -217,6 +245,7 @@ var zandiroStart = (function () {
 
   function push(key) {
     if (!running) return;
+    keepBlinking();
     keys.push(key);
     if (wake) {
       const resume = wake;
@@ -227,6 +256,7 @@ var zandiroStart = (function () {
 
   function pressBreak() {
     if (!running) return;
+    keepBlinking();
     if (wake) {
       const resume = wake;
       wake = null;
@@ -414,6 +444,7 @@ var zandiroStart = (function () {
     keyOfProgram = null;
     unread = [];
     running = true;
+    keepBlinking();
     createProgram({page: program, wasmBinary, onAbort: fail})
         .then((instance) => instance._zandiroRun())
         .catch(fail);
