@@ -1,34 +1,49 @@
-// What a sequence of screens costs on the wire: the terminal renderer's own bytes, the bytes of a
-// renderer that redraws every cell of every frame, and a lower bound from the cells that changed.
+// What the screens of a session cost on the wire: the terminal renderer's own bytes, the bytes of a
+// renderer that redraws every cell of every frame, and a lower bound on what any renderer of the
+// same portable sequences must send, counted from the screens alone.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "console/screen.h"
 
 namespace bench {
 
+// Bytes by what they do: the cells written (the changed ones and any written again on the way),
+// the cursor's moves, the colour changes, the cursor shown and hidden, the scrolls (scroll region
+// and line feeds), and what takes the terminal over and gives it back.
+struct ByteKinds {
+  std::size_t cells = 0;
+  std::size_t moves = 0;
+  std::size_t colours = 0;
+  std::size_t cursor = 0;
+  std::size_t scrolls = 0;
+  std::size_t takeOverAndGiveBack = 0;
+
+  std::size_t total() const {
+    return cells + moves + colours + cursor + scrolls + takeOverAndGiveBack;
+  }
+};
+
 struct FrameCosts {
-  std::size_t screensShown = 0;     // every screen the program presented
+  std::size_t screensShown = 0;     // every screen the program showed: one a wait, one at the end
   std::size_t visibleChanges = 0;   // those that differ visibly from the one before
-  std::size_t rendererBytes = 0;    // the terminal renderer, the give-back at the end included
+  ByteKinds renderer;               // the terminal renderer, from its first frame to the give-back
   std::size_t fullRedrawBytes = 0;  // every cell of every visibly changed frame
-  // The lower bound: the changed cells, one byte each, one cursor move (CUP) per run of them
-  // unless the cursor already stands at its start, one colour change per change of colour, and the
-  // cursor's own moves and visibility. The blank under a visible cursor is changed when its
-  // foreground is not the screen's. A frame after scrolls of the grid may first repeat them with
-  // the scroll region, as the renderer does, where that costs less; every cell of the rows that
-  // brings in then counts as changed, since the terminal may have filled them in any colours. So
-  // does every cell of the first frame, on a terminal that shows whatever it showed before.
-  std::size_t lowerBound = 0;
-  // The same without repeating scrolls: a plain cell diff.
-  std::size_t cellDiffBound = 0;
-  // The lower bound with the cheapest move along a row in place of CUP (carriage return,
-  // backspaces, CUB or CUF, or writing the cells in between again).
-  std::size_t tightBound = 0;
+  // The least that any renderer of the portable sequences could send to show these screens, each
+  // where the program waited, on a terminal that may lack background-colour erase: a true lower
+  // bound, counted as frame_costs.cpp explains.
+  ByteKinds lowerBound;
+  // For each screen shown, the renderer's bytes and the bound's.
+  std::vector<std::size_t> rendererPerScreen;
+  std::vector<std::size_t> boundPerScreen;
 };
 
 FrameCosts measureFrames(const std::vector<console::Screen>& screens);
+
+// The renderer's bytes sorted by what they do.
+ByteKinds kindsOf(std::string_view bytes);
 
 }  // namespace bench

@@ -11,7 +11,8 @@ namespace console {
 
 void endProgram(Console& console, EndReason reason) {
   console.screen.state.cursorVisible = false;
-  console.host.present(console.screen);
+  console.changed = true;
+  showScreen(console);
   throw ProgramEnd{reason};
 }
 

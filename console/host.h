@@ -1,5 +1,6 @@
-// The seam between the Console and the outside world. The Console shows the host its screen after
-// every operation and asks it for keys; the terminal host and the scripted test host implement it.
+// The seam between the Console and the outside world. The Console shows the host its screen when
+// the program is about to ask for a key or to end, and asks it for keys; the terminal host, the web
+// host and the scripted test host implement it.
 #pragma once
 
 #include <optional>
@@ -13,13 +14,16 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Called when an operation has finished its visible effect.
+  // The screen as it stands when the program is about to ask for a key (and so perhaps to wait
+  // for one) or to end; called only when it has changed since the last call. The operations in
+  // between are never shown one by one: a key that draws a whole report is one call.
   virtual void present(const Screen& screen) = 0;
 
   // Whether a key waits to be taken; never blocks.
   virtual bool keyWaiting() = 0;
 
-  // Takes the next key if one waits; never blocks.
+  // Takes the next key if one waits; never blocks. A host may leave what it has not yet read (the
+  // bytes still in a terminal's buffer) to keyWaiting and waitForKey, which look for them.
   virtual std::optional<Key> takeKey() = 0;
 
   // Blocks until a key waits or something from outside (the break key, a signal) needs the

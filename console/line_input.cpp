@@ -36,6 +36,9 @@ std::string enterLine(Console& console, std::string_view prompt, bool appendQues
 }  // namespace
 
 std::string pollKey(Console& console) {
+  // The program may wait next, or go on for as long as it likes; either way the screen it has
+  // drawn so far is what the user sees meanwhile.
+  showScreen(console);
   if (!console.host.keyWaiting()) return {};
   honourBreakRequest(console);
   const std::optional<Key> key = console.host.takeKey();
@@ -52,11 +55,12 @@ void waitForAnyKey(Console& console) {
 std::string readLine(Console& console) {
   ConsoleState& s = console.screen.state;
   s.cursorVisible = true;
-  console.host.present(console.screen);
+  console.changed = true;
 
   std::string line;
   for (;;) {
     honourBreakRequest(console);
+    showScreen(console);
     const std::optional<Key> key = console.host.takeKey();
     if (!key) {
       console.host.waitForKey();
@@ -66,7 +70,7 @@ std::string readLine(Console& console) {
       if (key->code == scan::left && !line.empty()) {
         line.pop_back();
         eraseLastCharacter(console.screen);
-        console.host.present(console.screen);
+        console.changed = true;
       }
       continue;
     }
@@ -80,18 +84,18 @@ std::string readLine(Console& console) {
     } else if (c == code::backspace && !line.empty()) {
       line.pop_back();
       eraseLastCharacter(console.screen);
-      console.host.present(console.screen);
+      console.changed = true;
     } else if (c == code::esc && !line.empty()) {
       while (!line.empty()) {
         line.pop_back();
         eraseLastCharacter(console.screen);
       }
-      console.host.present(console.screen);
+      console.changed = true;
     }
   }
 
   s.cursorVisible = false;
-  console.host.present(console.screen);
+  console.changed = true;
   return line;
 }
 

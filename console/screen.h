@@ -1,5 +1,5 @@
 // The 25x80 text screen as plain data: cells with their colours, the cursor and the colours in
-// force. It knows nothing of terminals; hosts are shown it after every Console operation.
+// force. It knows nothing of terminals; hosts are shown it wherever the program asks for a key.
 #pragma once
 
 #include <array>
@@ -34,8 +34,9 @@ struct Screen {
   // cells[row - 1][column - 1]
   std::array<std::array<Cell, columns>, rows> cells{};
   ConsoleState state;
-  // Counts every scroll of rows 1 to 24 since the start, so that a host can repeat a scroll on
-  // its own display instead of redrawing the rows that moved.
+  // Counts every scroll of rows 1 to 24 since the start, so that a host can repeat the scrolls
+  // since it was last shown the screen on its own display, as one scroll of that many rows,
+  // instead of redrawing the rows that moved.
   std::uint64_t scrolls = 0;
 
   const Cell& at(int row, int column) const { return cells[row - 1][column - 1]; }

@@ -58,12 +58,18 @@ void lineEnd(Screen& screen) {
 
 }  // namespace detail
 
+void showScreen(Console& console) {
+  if (!console.changed) return;
+  console.changed = false;
+  console.host.present(console.screen);
+}
+
 void clearScreen(Console& console) {
   for (auto& row : console.screen.cells)
     row.fill(blankCell(console.screen.state));
   console.screen.state.cursorRow = 1;
   console.screen.state.cursorColumn = 1;
-  console.host.present(console.screen);
+  console.changed = true;
 }
 
 void setColor(Console& console, int foreground, int background) {
@@ -82,7 +88,7 @@ void moveCursor(Console& console, int row, int column) {
   }
   console.screen.state.cursorRow = row;
   console.screen.state.cursorColumn = column;
-  console.host.present(console.screen);
+  console.changed = true;
 }
 
 void printText(Console& console, std::string_view text) {
@@ -93,7 +99,7 @@ void printText(Console& console, std::string_view text) {
 
 void endLine(Console& console) {
   detail::lineEnd(console.screen);
-  console.host.present(console.screen);
+  console.changed = true;
 }
 
 void printNumber(Console& console, numeric::Extended value) {
@@ -109,7 +115,7 @@ void printNumber(Console& console, numeric::Extended value) {
 void writeText(Console& console, std::string_view text) {
   for (char c : text)
     detail::writeCharacter(console.screen, c);
-  console.host.present(console.screen);
+  console.changed = true;
 }
 
 }  // namespace console

@@ -16,7 +16,15 @@ struct Console {
 
   Host& host;
   Screen screen;
+  // Whether the screen has changed since the host was last shown it.
+  bool changed = false;
 };
+
+// Shows the host the screen if it has changed since the host last saw it. The Console calls it
+// where the program is about to ask for a key and before the program ends, and nowhere else: a
+// key that draws a whole report is one frame, however many operations drew it, and what the host
+// shows at every wait for a key is the whole screen of that moment.
+void showScreen(Console& console);
 
 // All 25 rows become blanks in the colours in force; the cursor goes to row 1, column 1.
 void clearScreen(Console& console);
@@ -41,7 +49,7 @@ void printNumber(Console& console, numeric::Extended value);
 void writeText(Console& console, std::string_view text);
 
 // The steps the operations above are made of, for the other Console files: they change the screen
-// without showing it to the host.
+// without marking it changed.
 namespace detail {
 void writeCharacter(Screen& screen, char character);
 void lineEnd(Screen& screen);

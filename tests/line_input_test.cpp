@@ -1,7 +1,10 @@
-// The line editor, the text item rule, the key poll, the fatal error report after an entry, and
-// the break request at each point where it is honoured.
+// The line editor, the text item rule, the key poll, the fatal error report after an entry, the
+// break request at each point where it is honoured, and where the host is shown the screen.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "flow/screens.h"
 #include "tests/screen_dump.h"
 
 namespace {
@@ -238,6 +241,113 @@ TEST(BreakRequest, PendingDuringAKeyWaitUntilAKeyArrives) {
   EXPECT_EQ(run.end, EndReason::waiting);
   EXPECT_EQ(rowText(run.screen, 1), "wait");
   EXPECT_FALSE(run.typeAheadDiscarded);
+}
+
+// A scripted host that looks, at every request for a key, whether the screen it was last shown is
+// the screen as it stands, and counts the frames it is shown between two requests.
+class WatchingHost : public ScriptedHost {
+ public:
+  using ScriptedHost::ScriptedHost;
+
+  void present(const Screen& screen) override {
+    ScriptedHost::present(screen);
+    ++framesSinceRequest_;
+  }
+  bool keyWaiting() override {
+    look("keyWaiting");
+    return ScriptedHost::keyWaiting();
+  }
+  std::optional<Key> takeKey() override {
+    look("takeKey");
+    return ScriptedHost::takeKey();
+  }
+  void waitForKey() override {
+    look("waitForKey");
+    ScriptedHost::waitForKey();
+  }
+
+  bool showsNow(const Screen& now) const {
+    return screen().cells == now.cells && cursorOf(screen()) == cursorOf(now);
+  }
+
+  const Console* console = nullptr;
+  std::size_t requests = 0;
+  std::size_t mostFramesBetweenRequests = 0;
+  std::vector<std::string> stale;  // the requests that found the screen shown out of date
+
+ private:
+  void look(const char* request) {
+    ++requests;
+    mostFramesBetweenRequests = std::max(mostFramesBetweenRequests, framesSinceRequest_);
+    framesSinceRequest_ = 0;
+    if (!showsNow(console->screen)) {
+      stale.push_back(std::string(request) + " at request " + std::to_string(requests) + "\n" +
+                      testing_support::screenText(console->screen));
+    }
+  }
+
+  std::size_t framesSinceRequest_ = 0;
+};
+
+// The host is shown the screen where the program asks for a key, whichever way it asks (the key
+// poll, the line editor's wait, the key taken while more wait), and before every end; never
+// between, so a key that draws a whole report is one frame however many operations drew it.
+TEST(ScreenShown, AtEveryRequestForAKeyAndEveryEndOnly) {
+  struct Case {
+    const char* name;
+    Script script;
+    EndReason end;
+  };
+  const Case cases[] = {
+      {"value entry with corrections, a report, a cause list and Q",
+       Script()
+           .enter()
+           .line("A")
+           .type("4X")
+           .key(backspace)
+           .line("0")
+           .type("7.44")
+           .key(Key::scan(scan::left))
+           .line("3")
+           .line("140")
+           .line("104")
+           .type("30")
+           .key(esc)
+           .line("24")
+           .line("Y")
+           .enter()
+           .line("D")
+           .line("MAK")
+           .enter()
+           .line("Q"),
+       EndReason::quit},
+      {"the break pressed while the title waits", Script().breakWhileWaiting().enter(),
+       EndReason::breakKey},
+      {"the break with keys typed ahead", Script().enter().line("A").type("4").breakKey().type("0"),
+       EndReason::breakKey},
+      {"a fatal error", Script().enter().line("A").line("1E39"), EndReason::fatalError},
+      {"waiting at the end of the keys", Script().enter().line("D"), EndReason::waiting},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    breakRequested = false;
+    WatchingHost host(k.script);
+    Console console(host);
+    host.console = &console;
+    EndReason end = EndReason::failed;
+    try {
+      flow::runProgram(console);
+    } catch (const ProgramEnd& e) {
+      end = e.reason;
+    }
+    breakRequested = false;
+    EXPECT_EQ(end, k.end);
+    EXPECT_GT(host.requests, 0u);
+    EXPECT_LE(host.mostFramesBetweenRequests, 1u);
+    for (const std::string& s : host.stale)
+      ADD_FAILURE() << "the screen shown was not the screen at " << s;
+    EXPECT_TRUE(host.showsNow(console.screen)) << testing_support::screenText(console.screen);
+  }
 }
 
 }  // namespace

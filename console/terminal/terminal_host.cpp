@@ -72,8 +72,12 @@ bool TerminalHost::keyWaiting() {
   return keyReady();
 }
 
+// Only a key already decoded: what the terminal has sent since is read by keyWaiting, or by the
+// wait that the line editor goes into when this finds none, which returns at once when there is
+// input; looking here as well would cost every typed key one more poll().
 std::optional<Key> TerminalHost::takeKey() {
-  if (!keyReady()) keyWaiting();
+  serviceSignals();
+  if (!keyReady()) return std::nullopt;
   return decoder_.next();
 }
 

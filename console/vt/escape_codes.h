@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,9 @@ inline constexpr std::string_view resetAttributes = "\x1b[0m";
 // ED 2: the whole display erased (in the attributes in force, so reset them first).
 inline constexpr std::string_view eraseDisplay = "\x1b[2J";
 
-// IND: the cursor one row down; on the bottom row of the scroll region the region scrolls up.
+// IND: the cursor one row down in the same column; on the bottom row of the scroll region the
+// region scrolls up. A line feed that no terminal setting turns into a new line (a 0x0A could
+// arrive as CR LF, by the tty's ONLCR, or as LF alone).
 inline constexpr std::string_view index = "\033D";  // octal: "\x1bD" would read D as hex
 
 // DECSTBM without parameters: the scroll region back to the whole display (the cursor goes home).
@@ -40,6 +43,9 @@ inline constexpr std::string_view resetScrollRegion = "\x1b[r";
 
 // BS: the cursor one column to the left, the cheapest move back along a row.
 inline constexpr char cursorLeft = '\b';
+
+// CR: the cursor to column 1 of its row.
+inline constexpr char carriageReturn = '\r';
 
 // Carriage return and line feed, for a line of text outside the grid.
 inline constexpr std::string_view newLine = "\r\n";
@@ -59,8 +65,23 @@ inline constexpr std::array<int, 16> foregroundSgr = {30, 34, 32, 36, 31, 35, 33
                                                       90, 94, 92, 96, 91, 95, 93, 97};
 // Backgrounds take only the first eight: 40-47 in the same order.
 inline constexpr std::array<int, 8> backgroundSgr = {40, 44, 42, 46, 41, 45, 43, 47};
-// SGR 5: blinking characters.
+// SGR 5 and 25: blinking characters, and no more blinking.
 inline constexpr int blinkSgr = 5;
+inline constexpr int blinkOffSgr = 25;
+// SGR 0: every attribute back to the terminal's default.
+inline constexpr int resetSgr = 0;
+
+// One SGR with the given parameters, in order: ESC[p1;p2...m.
+inline void appendSgrParameters(std::string& out, std::initializer_list<int> parameters) {
+  out += "\x1b[";
+  bool first = true;
+  for (int p : parameters) {
+    if (!first) out += ';';
+    out += std::to_string(p);
+    first = false;
+  }
+  out += 'm';
+}
 
 // CUP: the cursor to a 1-based row and column.
 inline void appendCursorTo(std::string& out, int row, int column) {
@@ -71,9 +92,35 @@ inline void appendCursorTo(std::string& out, int row, int column) {
   out += 'H';
 }
 
+// CUP in its shortest form: a column of 1 left out (ESC[rH), and both at the top left (ESC[H).
+inline void appendShortCursorTo(std::string& out, int row, int column) {
+  out += "\x1b[";
+  if (row != 1 || column != 1) out += std::to_string(row);
+  if (column != 1) {
+    out += ';';
+    out += std::to_string(column);
+  }
+  out += 'H';
+}
+
+// CUU, CUD, CUF and CUB: the cursor n rows up or down, or n columns right or left (n >= 1, left out
+// when 1). None of them goes past the edge of the display, nor, from inside the scroll region,
+// past its margins; none scrolls.
+inline constexpr char cursorUpFinal = 'A';
+inline constexpr char cursorDownFinal = 'B';
+inline constexpr char cursorForwardFinal = 'C';
+inline constexpr char cursorBackFinal = 'D';
+inline void appendCursorStep(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += final;
+}
+
 // One absolute SGR for a cell's look: ESC[0;fg;bg m, or ESC[0;fg;bg;5m when it blinks. Starting
-// from 0 clears whatever else the terminal had in force (bold from a bright colour on the Linux
-// console, underline or reverse left by another program), so there is never a relative change.
+// from 0 clears whatever else the terminal had in force (underline or reverse left by another
+// program, and the bold that the Linux console takes 90-97 for: there a bright foreground followed
+// by 30-37 stays bright, so the way from a bright foreground to a dark one is always this reset).
+// Between two looks the renderer knows the terminal to be in, it sends only what changes.
 inline void appendSgr(std::string& out,
                       std::uint8_t foreground,
                       std::uint8_t background,

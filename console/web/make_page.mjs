@@ -57,26 +57,35 @@ const colourRules = [
   '}\n',
 ].join('');
 
-// A 1x1 GIF that shows the colour and then nothing, each for `delay` hundredths of a second, for
-// ever: two frames, each one pixel of a two-entry palette (the colour, and a transparent entry).
-function blinkingPixel(colour, delay) {
+// 1x1 GIFs of a two-entry palette (the colour, and a transparent entry): the blinking one shows
+// the colour and then nothing, each for `delay` hundredths of a second, for ever; the still one
+// shows the colour, one frame and no more.
+function pixelPictures(colour, delay) {
   const [r, g, b] = rgb(colour);
-  const frame = (transparent, lzwData) => [
-    0x21, 0xf9, 4, transparent ? 0x09 : 0x08, delay & 0xff, delay >> 8, 1, 0,  // timing, disposal
+  const frame = (transparent, lzwData, hundredths) => [
+    0x21, 0xf9, 4, transparent ? 0x09 : 0x08, hundredths & 0xff, hundredths >> 8, 1, 0,  // timing, disposal
     0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,  // the frame covers the one pixel
     2, 2, ...lzwData, 0,  // LZW codes of 3 bits: clear, the pixel's index, end
   ];
-  return Buffer.from([
-    ...Buffer.from('GIF89a'), 1, 0, 1, 0, 0x80, 0, 0, r, g, b, 0, 0, 0,
-    0x21, 0xff, 11, ...Buffer.from('NETSCAPE2.0'), 3, 1, 0, 0, 0,  // loop for ever
-    ...frame(false, [0x44, 0x01]),  // index 0: the colour
-    ...frame(true, [0x4c, 0x01]),  // index 1: transparent
-    0x3b,
-  ]);
+  const header = [...Buffer.from('GIF89a'), 1, 0, 1, 0, 0x80, 0, 0, r, g, b, 0, 0, 0];
+  const shown = [0x44, 0x01];  // index 0: the colour
+  const blank = [0x4c, 0x01];  // index 1: transparent
+  return {
+    blinking: Buffer.from([
+      ...header,
+      0x21, 0xff, 11, ...Buffer.from('NETSCAPE2.0'), 3, 1, 0, 0, 0,  // loop for ever
+      ...frame(false, shown, delay), ...frame(true, blank, delay), 0x3b,
+    ]),
+    still: Buffer.from([...header, ...frame(false, shown, 0), 0x3b]),
+  };
 }
-// The cursor of each colour, blinking as the PC's does: on for 0.53 s, off for 0.53 s.
-const cursorPictures = palette.map((colour) =>
-  `data:image/gif;base64,${blinkingPixel(colour, 53).toString('base64')}`);
+// The cursor of each colour, as data: addresses: blinking as the PC's does (on for 0.53 s, off for
+// 0.53 s), and standing still, which the script shows once ten seconds have passed without a key.
+const dataAddress = (gif) => `data:image/gif;base64,${gif.toString('base64')}`;
+const cursorPictures = palette.map((colour) => {
+  const {blinking, still} = pixelPictures(colour, 53);
+  return {blinking: dataAddress(blinking), still: dataAddress(still)};
+});
 
 const style = colourRules + read(join(pageFolder, 'page.css'));
 const script = [

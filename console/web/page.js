@@ -3,7 +3,8 @@
 // the keyboard (through the program's own key table), pastes and the on-screen keyboard into the
 // program's keys (PC character codes and scan codes, as the terminal host delivers them), wakes
 // the program's key wait, and starts a fresh run on "Start again".
-// It runs nothing of its own while the program waits: no timer, no polling, no animation frame.
+// It runs nothing of its own while the program waits: no polling, no animation frame, and one
+// timer only, set at a key, that stops the cursor's blinking ten seconds later.
 'use strict';
 
 // Called once the program's script has loaded, with its factory, its WebAssembly (base64) and the
@@ -18,7 +19,7 @@ var zandiroStart = (function () {
   const screen = document.getElementById('screen');
   const cursor = document.getElementById('cursor');
   const cursorPicture = cursor.firstElementChild;
-  let cursorPictures = [];  // the blinking cursor of each colour, as data: addresses
+  let cursorPictures = [];  // per colour, the blinking and the still cursor, as data: addresses
   const keyboard = document.getElementById('keyboard');
   const ending = document.getElementById('ending');
   const endingText = document.getElementById('ending-text');
@@ -134,6 +135,36 @@ var zandiroStart = (function () {
     }
   }
 
+  // The cursor blinks after each key and, as desktops have it (GTK stops a cursor's blinking ten
+  // seconds after the last key), stands still and shown ten seconds after the last key, until the
+  // next: a blinking picture wakes the browser at each change of its frame, a still one never.
+  // One timer, set at each key and at the start of a run, and gone once it has fired. The
+  // cursor's classes are its colour and, once it stands still, still; its picture, blinking or
+  // still, follows them.
+  const blinkingFor = 10000;
+  let cursorColour = 7;
+  let cursorStill = false;
+  let stopBlinking = null;
+  function giveCursorItsPicture() {
+    const name = 'f' + cursorColour + (cursorStill ? ' still' : '');
+    if (cursor.className === name) return;
+    cursor.className = name;
+    const pictures = cursorPictures[cursorColour];
+    if (pictures) cursorPicture.src = cursorStill ? pictures.still : pictures.blinking;
+  }
+  function keepBlinking() {
+    if (stopBlinking !== null) clearTimeout(stopBlinking);
+    stopBlinking = setTimeout(() => {
+      stopBlinking = null;
+      cursorStill = true;
+      giveCursorItsPicture();
+    }, blinkingFor);
+    if (cursorStill) {
+      cursorStill = false;
+      giveCursorItsPicture();
+    }
+  }
+
   const cursorAt = {row: 1, column: 1, visible: false};
   // The cursor is moved by a transform on a layer of its own, which the compositor moves without
   // the page being laid out or painted again. It stands at the grid's corner and moves by whole
@@ -166,12 +197,8 @@ var zandiroStart = (function () {
     if (screen.dataset.cursorVisible !== shown) screen.dataset.cursorVisible = shown;
     if (visible) {
       if (row !== placed.row || column !== placed.column) placeCursor(row, column);
-      const foreground = shownAttributes[(row - 1) * columns + column - 1] & 15;
-      const colour = 'f' + foreground;
-      if (cursor.className !== colour) {
-        cursor.className = colour;
-        cursorPicture.src = cursorPictures[foreground];
-      }
+      cursorColour = shownAttributes[(row - 1) * columns + column - 1] & 15;
+      giveCursorItsPicture();
     }
     if (cursor.hidden === visible) cursor.hidden = !visible;
     const moved = row !== cursorAt.row || column !== cursorAt.column;
@@ -442,6 +469,7 @@ var zandiroStart = (function () {
 
   function push(key) {
     if (!running) return;
+    keepBlinking();
     keys.push(key);
     if (wake) {
       const resume = wake;
@@ -452,6 +480,7 @@ var zandiroStart = (function () {
 
   function pressBreak() {
     if (!running) return;
+    keepBlinking();
     if (wake) {
       const resume = wake;
       wake = null;
@@ -688,6 +717,7 @@ var zandiroStart = (function () {
     forgetTold();
     running = true;
     frame.focus({preventScroll: true});
+    keepBlinking();
     createProgram({page: program, wasmBinary, onAbort: fail})
         .then((instance) => instance._zandiroRun())
         .catch(fail);

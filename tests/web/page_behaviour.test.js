@@ -582,3 +582,64 @@ for (const [density, width, height] of densities) {
     await browser.close();
   });
 }
+
+// The cursor's picture in the page: the image its <img> shows, decoded from its data: address,
+// and whether it animates (a GIF with the loop extension and more than one frame).
+function cursorPictureInPage() {
+  const cursor = document.getElementById('cursor');
+  const picture = cursor.querySelector('img');
+  const image = picture ? picture.src : '';
+  const base64 = image.match(/base64,(.*)$/)?.[1];
+  if (!base64) return { image, hidden: cursor.hidden };
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  let frames = 0;
+  for (let i = 0; i + 1 < bytes.length; ++i) {
+    if (bytes[i] === 0x21 && bytes[i + 1] === 0xf9) frames++;
+  }
+  const text = String.fromCharCode(...bytes);
+  return {
+    image,
+    hidden: cursor.hidden,
+    loops: text.includes('NETSCAPE2.0'),
+    frames,
+    // The first entry of the GIF's palette: the colour it shows.
+    colour: [...bytes.slice(13, 16)].map((b) => b.toString(16).padStart(2, '0')).join(''),
+  };
+}
+
+// As desktops have it, the cursor blinks after each key and stands still, shown, ten seconds
+// after the last one; then the browser has nothing to wake for. The page's clock is run forward.
+test('the cursor stands still ten seconds after the last key and blinks again at the next', async ({
+  page,
+}) => {
+  await page.clock.install();
+  await openPage(page);
+  await pressKeys(page, '{Enter}');
+  await expectNativeScreen(page, keysToScript('{Enter}'), 'the menu prompt');
+  const blinking = await page.evaluate(cursorPictureInPage);
+  expect(blinking.hidden).toBe(false);
+  expect(blinking.loops).toBe(true);
+  expect(blinking.frames).toBe(2);
+
+  await page.clock.runFor(9_800);
+  expect(await page.evaluate(cursorPictureInPage), 'still blinking before ten seconds').toEqual(
+    blinking,
+  );
+  await page.clock.runFor(400);
+  const still = await page.evaluate(cursorPictureInPage);
+  expect(still.hidden, 'the still cursor is shown').toBe(false);
+  expect(still.loops).toBe(false);
+  expect(still.frames).toBe(1);
+  expect(still.colour, 'the still cursor in the colour of the blinking one').toBe(blinking.colour);
+
+  // A key: blinking again, and for ten seconds from this key.
+  await pressKeys(page, 'D');
+  await expectNativeScreen(page, keysToScript('{Enter}D'), 'the menu prompt with D typed');
+  const again = await page.evaluate(cursorPictureInPage);
+  expect(again.loops).toBe(true);
+  expect(again.frames).toBe(2);
+  await page.clock.runFor(9_800);
+  expect((await page.evaluate(cursorPictureInPage)).loops).toBe(true);
+  await page.clock.runFor(400);
+  expect((await page.evaluate(cursorPictureInPage)).frames).toBe(1);
+});
