@@ -1,7 +1,7 @@
 // The writing, line end, scrolling and fitting rules of the 25x80 screen.
 #include "console/screen_output.h"
 
-#include <algorithm>
+#include <array>
 
 #include "console/fatal_error.h"
 #include "console/number_format.h"
@@ -14,11 +14,11 @@ Cell blankCell(const ConsoleState& state) {
               static_cast<std::uint8_t>(state.background), false};
 }
 
-// Rows 2 to 24 move up to rows 1 to 23; row 24 becomes blank in the colours in force. Row 25
-// never moves.
+// Rows 2 to 24 move up to rows 1 to 23, a whole row at a time; row 24 becomes blank in the
+// colours in force. Row 25 never moves.
 void scrollUp(Screen& screen) {
-  std::move(screen.cells.begin() + 1, screen.cells.begin() + lastScrollingRow,
-            screen.cells.begin());
+  for (int row = 1; row < lastScrollingRow; ++row)
+    screen.cells[row - 1] = screen.cells[row];
   screen.cells[lastScrollingRow - 1].fill(blankCell(screen.state));
   ++screen.scrolls;
 }
@@ -65,8 +65,10 @@ void showScreen(Console& console) {
 }
 
 void clearScreen(Console& console) {
-  for (auto& row : console.screen.cells)
-    row.fill(blankCell(console.screen.state));
+  // One blank row, copied into all 25.
+  std::array<Cell, columns> blankRow;
+  blankRow.fill(blankCell(console.screen.state));
+  console.screen.cells.fill(blankRow);
   console.screen.state.cursorRow = 1;
   console.screen.state.cursorColumn = 1;
   console.changed = true;

@@ -19,6 +19,7 @@
 #include "console/break_request.h"
 #include "console/console.h"
 #include "console/number_parse.h"
+#include "fuzz/checking_host.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/screen_invariants.h"
 #include "tests/key_script.h"
@@ -97,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ExpectedLines expected = modelEditor(script);
 
   console::breakRequested = false;
-  console::ScriptedHost host(script);
-  host.observer = fuzzing::checkScreen;
+  fuzzing::CheckingHost host(script);
   console::Console console(host);
   std::vector<Entry> entries;
   console::EndReason end = console::EndReason::terminalGone;

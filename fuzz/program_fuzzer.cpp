@@ -11,6 +11,7 @@
 #include "console/program_end.h"
 #include "console/scripted_host.h"
 #include "flow/screens.h"
+#include "fuzz/checking_host.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/screen_invariants.h"
 #include "tests/key_script.h"
@@ -41,8 +42,7 @@ bool showsErrorReport(const console::Screen& screen) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const console::Script script = testing_support::scriptFromBytes(data, size);
   console::breakRequested = false;
-  console::ScriptedHost host(script);
-  host.observer = fuzzing::checkScreen;
+  fuzzing::CheckingHost host(script);
   console::Console console(host);
 
   console::EndReason end = console::EndReason::terminalGone;
@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(host.keysLeft() == 0, "waiting with %zu keys left", host.keysLeft());
       break;
     case console::EndReason::quit:
-      FUZZ_CHECK(screenIsBlank(host.screen()), "Q left text on the screen");
+      FUZZ_CHECK(screenIsBlank(host.lastShown()), "Q left text on the screen");
       break;
     case console::EndReason::breakKey:
       FUZZ_CHECK(host.typeAheadDiscarded(), "the break kept the keys typed ahead");
       break;
     case console::EndReason::fatalError:
-      FUZZ_CHECK(showsErrorReport(host.screen()), "a fatal error without its Error line");
+      FUZZ_CHECK(showsErrorReport(host.lastShown()), "a fatal error without its Error line");
       break;
     case console::EndReason::terminalGone:
       FUZZ_CHECK(false, "the run ended in a way the scripted host cannot bring about");
