@@ -1,7 +1,8 @@
-// The cell diff: changed cells only, in reading order; the cursor taken to each change by the
-// shortest way there (a plain move or writing again the few unchanged cells in between); the
-// colours changed only where a cell needs others, by what changes; and the scrolls of the grid
-// since the last frame repeated on the terminal as one scroll, in a scroll region that stays set.
+// The cell diff: changed cells only, in reading order but for the cursor's row, which comes last;
+// the cursor taken to each change by the shortest way there (a plain move or writing again the
+// few unchanged cells in between); the colours changed only where a cell needs others, by what
+// changes; and the scrolls of the grid since the last frame repeated on the terminal as one
+// scroll, in a scroll region that stays set.
 #include "console/vt/renderer.h"
 
 #include <algorithm>
