@@ -448,7 +448,36 @@ TEST(Renderer, TypingAndBackspaceAtTheCursor) {
   const std::string bytes = renderFrame(s.display, s.screen);
   EXPECT_GT(bytes.size(), 1024u);
   EXPECT_TRUE(bytes.starts_with("\x1b[?25l")) << bytes;
-  EXPECT_TRUE(bytes.ends_with("\x1b[6;6H\x1b[?25h")) << bytes;
+  // The cursor's row last, its cells before the cursor at the very end.
+  EXPECT_TRUE(bytes.ends_with("\x1b[6Hggggg\x1b[?25h")) << bytes;
+}
+
+// A prompt with the cursor after it: the cursor's cell and the blanks after it are written first,
+// then the prompt, so that the frame ends at the cursor in the prompt's look, which the keys typed
+// next are written in: each of them is one byte.
+TEST(Renderer, TheCursorsRowEndsTheFrameAtTheCursorInThePromptsLook) {
+  for (const TerminalKind& kind : terminalKinds) {
+    SCOPED_TRACE(kind.name);
+    Shown s;
+    VirtualTerminal vt(80, 25, kind.bce, kind.boldBright);
+    vt.feed(s.first);
+    for (int column = 1; column <= 80; ++column)
+      s.screen.at(22, column).foreground = 11;
+    s.screen.state.foreground = 15;
+    write(s.screen, 22, 1, "pH = ");
+    s.screen.state.cursorVisible = true;
+    std::string bytes = renderFrame(s.display, s.screen);
+    EXPECT_EQ(bytes, "\x1b[22;6H\x1b[96m     \r\x1b[97mpH = \x1b[?25h");
+    vt.feed(bytes);
+    EXPECT_TRUE(showsScreen(vt, s.screen));
+    for (const char key : std::string_view("7.4")) {
+      detail::writeCharacter(s.screen, key);
+      bytes = renderFrame(s.display, s.screen);
+      EXPECT_EQ(bytes, std::string(1, key));
+      vt.feed(bytes);
+      EXPECT_TRUE(showsScreen(vt, s.screen));
+    }
+  }
 }
 
 // The value entry types in bright white over blanks that a clear left in light cyan, while the

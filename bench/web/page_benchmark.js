@@ -14,6 +14,14 @@
 // clock and not the page's work), and the frame's own work, from its start to its end. The main
 // thread's time per key (Chromium's performance metrics over the session) is the page's cost.
 //
+// Beside the page, the benchmark builds a page of its own whose key handler changes one text node
+// and nothing else, and types the same keys into both the same way, each held until its frame is
+// painted and the next pressed a fixed time after: the least a page can take from a key to its
+// frame in this browser. And while the program waits at the menu it measures the page's renderer
+// and GPU processes while the cursor blinks (the first seconds after the key) and at rest (15
+// seconds after it, when the cursor stands still), beside an empty page, from the processes' own
+// CPU accounts in /proc.
+//
 // The session is typed as the browser tests type, each key pressed and released at once: its
 // keyup then often reaches the page while the key's frame is being made, and as input it runs
 // before the task that marks the end of the frame, so that the figure holds the keyup's handling
@@ -22,6 +30,7 @@
 // frame; both figures are printed, with how many keys' keyups were handled before their frame's
 // end.
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { pathToFileURL } = require('node:url');
@@ -30,11 +39,23 @@ const repository = path.resolve(__dirname, '../..');
 const { chromium } = require(path.join(repository, 'tests/web/node_modules/playwright'));
 const { pressKeys } = require(path.join(repository, 'tests/web/key_steps'));
 
-const pageFile = path.resolve(process.argv[2] || path.join(repository, 'build/web/zandiro.html'));
+// The page measured, and another build of it (--before PAGE, main's) measured beside it in the
+// same run, for the figures of a change.
+const argv = process.argv.slice(2);
+const beforeAt = argv.indexOf('--before');
+const beforeFile = beforeAt >= 0 ? path.resolve(argv.splice(beforeAt, 2)[1]) : null;
+const beforeUrl = beforeFile && pathToFileURL(beforeFile).href;
+const pageFile = path.resolve(argv[0] || path.join(repository, 'build/web/zandiro.html'));
 const pageUrl = pathToFileURL(pageFile).href;
 const chromiumPath = process.env.ZANDIRO_CHROMIUM || '/usr/bin/chromium';
 const loads = 15;
 const idleSeconds = 5;
+// The cursor blinks for ten seconds after the last key: measured blinking over the first nine,
+// and at rest over ten seconds from the fifteenth.
+const blinkingWindow = [0.5, 9.5];
+const restingWindow = [15, 25];
+const heldRounds = 2;
+const keySpacing = 60; // ms from a key's release to the next key's press
 
 // Installed before the page's own script: notes when the title is first painted, and for each
 // key the time from its keydown event to the first change of the screen and to that frame painted.
@@ -221,15 +242,48 @@ async function main() {
   const keys = await page.evaluate(() => window.__bench.keys);
   printKeyFigures(keys, 'pressed and released at once');
 
-  // The same session with each key held until its frame is painted, in a fresh page.
-  const heldContext = await browser.newContext();
-  const held = await heldContext.newPage();
-  await held.addInitScript(instrumentPage);
-  await held.goto(pageUrl);
-  await held.waitForFunction(() => window.__bench.titlePainted !== null);
-  await typeSessionHeld(held);
-  printKeyFigures(await held.evaluate(() => window.__bench.keys), 'held until painted');
-  await heldContext.close();
+  // The same session with each key held until its frame is painted, in fresh pages: the page, the
+  // build before it when named, and the one-text-node page in turn, the same keys the same way.
+  const nodePageFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'zandiro-'));
+  const nodePageFile = path.join(nodePageFolder, 'one-text-node.html');
+  fs.writeFileSync(nodePageFile, oneTextNodePage);
+  const heldKeys = [];
+  const beforeKeys = [];
+  const nodeKeys = [];
+  const titlePainted = () => window.__bench.titlePainted !== null;
+  const pages = [
+    [pageUrl, heldKeys, titlePainted],
+    ...(beforeUrl ? [[beforeUrl, beforeKeys, titlePainted]] : []),
+    [pathToFileURL(nodePageFile).href, nodeKeys, () => document.getElementById('text') !== null],
+  ];
+  for (let round = 0; round < heldRounds; ++round) {
+    for (const [url, into, ready] of pages) {
+      const heldContext = await browser.newContext();
+      const held = await heldContext.newPage();
+      await held.addInitScript(instrumentPage);
+      await held.goto(url);
+      await held.waitForFunction(ready);
+      await typeSessionHeld(held);
+      into.push(...(await held.evaluate(() => window.__bench.keys)));
+      await heldContext.close();
+    }
+  }
+  fs.rmSync(nodePageFolder, { recursive: true });
+  printKeyFigures(heldKeys, `held until painted (${heldRounds} sessions)`);
+  printKeyFigures(
+    nodeKeys,
+    `held until painted into the one-text-node page (${heldRounds} sessions)`,
+  );
+  if (beforeUrl) printKeyFigures(beforeKeys, `held until painted into the page before (${heldRounds} sessions)`);
+  const toPaint = (keys) => median(keys.map((k) => k.painted - k.down));
+  const before = beforeUrl
+    ? `; the page before ${ms(toPaint(beforeKeys))}, ${(toPaint(beforeKeys) / toPaint(nodeKeys)).toFixed(2)} times`
+    : '';
+  console.log(
+    `key to frame painted, held   the page ${ms(toPaint(heldKeys))} against the one-text-node page ` +
+      `${ms(toPaint(nodeKeys))}: ${(toPaint(heldKeys) / toPaint(nodeKeys)).toFixed(2)} times${before} (medians, each ` +
+      `key pressed ${keySpacing} ms after the one before was released)`,
+  );
 
   // The same keys typed into an empty page: what Chromium spends on a key event of its own.
   const blank = await browser.newPage();
@@ -260,17 +314,26 @@ async function main() {
   // CPU and memory while the program waits at the menu prompt, each in a browser of its own with
   // one page, beside the same browser with an empty page.
   const waiting = await waitingBrowser(pageUrl, '{Enter}');
-  const still = await waitingBrowser(pageUrl, '{Enter}', { reducedMotion: 'reduce' });
   const empty = await waitingBrowser('about:blank', '');
   const cpu = (figures) =>
     `renderers ${ms(figures.cpu.renderer)}, GPU ${ms(figures.cpu.gpu)}, all processes ${ms(figures.cpu.all)}`;
   console.log(
-    `CPU while waiting            over ${idleSeconds} s: the page's renderer ${ms(waiting.process)}, its main thread ` +
-      `${ms(waiting.thread)} (${ms(waiting.task)} of tasks, script ${ms(waiting.script)}, ${waiting.recalcs} style ` +
-      `recalculations, ${waiting.layouts} layouts); every process: ${cpu(waiting)}; ` +
-      `under prefers-reduced-motion (the cursor does not blink) the renderer ${ms(still.process)}, every process: ` +
-      `${cpu(still)}; an empty page's renderer ${ms(empty.process)}, every process: ${cpu(empty)}`,
+    `CPU while waiting            over ${idleSeconds} s from half a second after the key: the page's renderer ` +
+      `${ms(waiting.process)}, its main thread ${ms(waiting.thread)} (${ms(waiting.task)} of tasks, script ` +
+      `${ms(waiting.script)}, ${waiting.recalcs} style recalculations, ${waiting.layouts} layouts); every process: ` +
+      `${cpu(waiting)}; an empty page's renderer ${ms(empty.process)}, every process: ${cpu(empty)}`,
   );
+  const perSecond = (f) =>
+    `${f.both.toFixed(2)} ms/s (renderer ${f.renderer.toFixed(2)}, GPU ${f.gpu.toFixed(2)})`;
+  const windows = `${blinkingWindow.join(' to ')} s after the key, and ${restingWindow.join(' to ')} s`;
+  for (const [name, url] of [['the page', pageUrl], ...(beforeUrl ? [['the page before', beforeUrl]] : [])]) {
+    const [blinking, resting] = await restingPage(url, '{Enter}', [blinkingWindow, restingWindow]);
+    console.log(
+      `renderer + GPU at the menu   ${name}: ${perSecond(blinking)} and ${perSecond(resting)} (${windows})`,
+    );
+  }
+  const [emptyPage] = await restingPage('about:blank', '', [restingWindow]);
+  console.log(`renderer + GPU, empty page   ${perSecond(emptyPage)} (${restingWindow.join(' to ')} s after loading)`);
   console.log(
     `memory                       JS heap used ${mib(waiting.heap)}; the page's renderer ${mib(waiting.resident)} resident, ` +
       `${mib(waiting.anonymous)} of it its own (an empty page's renderer ${mib(empty.resident)}, ${mib(empty.anonymous)})`,
@@ -283,10 +346,19 @@ async function typeSession(page) {
   for (const keys of session) {
     for (const key of keys.match(/\{[^}]*\}|./g)) {
       await pressKeys(page, key);
-      await new Promise((resolve) => setTimeout(resolve, 60));
+      await new Promise((resolve) => setTimeout(resolve, keySpacing));
     }
   }
 }
+
+// The page that does the least a page can do for a key: its handler changes one text node.
+const oneTextNodePage = `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>One text node</title></head>
+<body><div id="text">-</div><script>
+  const node = document.getElementById('text').firstChild;
+  addEventListener('keydown', (event) => { event.preventDefault(); node.data = event.key; }, true);
+</script></body></html>
+`;
 
 // Types the session holding each key down until the frame it brought is painted (or, for a key
 // that changes nothing, a moment has passed), then releasing it.
@@ -298,9 +370,55 @@ async function typeSessionHeld(page) {
       await page.keyboard.down(name);
       await painted;
       await page.keyboard.up(name);
-      await new Promise((resolve) => setTimeout(resolve, 60));
+      await new Promise((resolve) => setTimeout(resolve, keySpacing));
     }
   }
+}
+
+// The CPU time in milliseconds of the browser's processes of a kind (renderer, GPU), from the
+// scheduler's account of each (/proc/PID/schedstat, in nanoseconds); DevTools' own counts come in
+// steps of 10 ms, too coarse for a page at rest.
+async function processCpu(browserSession, types) {
+  let total = 0;
+  for (const p of await processes(browserSession)) {
+    if (!types.includes(p.type)) continue;
+    try {
+      total += Number(fs.readFileSync(`/proc/${p.id}/schedstat`, 'utf8').split(' ')[0]) / 1e6;
+    } catch {
+      total += p.cpuTime * 1000;
+    }
+  }
+  return total;
+}
+
+// A page in a browser of its own: the keys typed, then the CPU of its renderer and GPU processes
+// per second over each window, counted in seconds from the last key.
+async function restingPage(url, keys, windows) {
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+  const browserSession = await browser.newBrowserCDPSession();
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForTimeout(300);
+  await pressKeys(page, keys);
+  const typed = Date.now();
+  const figures = [];
+  for (const [from, to] of windows) {
+    const until = typed + from * 1000;
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, until - Date.now())));
+    const renderer0 = await processCpu(browserSession, ['renderer']);
+    const gpu0 = await processCpu(browserSession, ['GPU']);
+    await new Promise((resolve) => setTimeout(resolve, (to - from) * 1000));
+    const renderer = (await processCpu(browserSession, ['renderer'])) - renderer0;
+    const gpu = (await processCpu(browserSession, ['GPU'])) - gpu0;
+    const seconds = to - from;
+    figures.push({
+      renderer: renderer / seconds,
+      gpu: gpu / seconds,
+      both: (renderer + gpu) / seconds,
+    });
+  }
+  await browser.close();
+  return figures;
 }
 
 // Opens one page in a browser of its own, types the keys, lets it rest, and measures what the

@@ -1,7 +1,8 @@
-// The cell diff: changed cells only, in reading order; the cursor taken to each change by the
-// shortest way there (a plain move or writing again the few unchanged cells in between); the
-// colours changed only where a cell needs others, by what changes; and the scrolls of the grid
-// since the last frame repeated on the terminal as one scroll, in a scroll region that stays set.
+// The cell diff: changed cells only, in reading order but for the cursor's row, which comes last;
+// the cursor taken to each change by the shortest way there (a plain move or writing again the
+// few unchanged cells in between); the colours changed only where a cell needs others, by what
+// changes; and the scrolls of the grid since the last frame repeated on the terminal as one
+// scroll, in a scroll region that stays set.
 #include "console/vt/renderer.h"
 
 #include <algorithm>
@@ -186,25 +187,36 @@ class FrameWriter {
     }
   }
 
-  // A row that the screen has not changed since the last frame, and that the cursor does not
-  // stand on, is left as it is; the rows are compared byte for byte, a cell having no padding.
+  // Reading order, but for the row of a visible cursor, whose cells before the cursor come last:
+  // the frame then ends where the cursor stands, and in the look of the text just before it (a
+  // prompt, or the text typed so far), which is the look the next typed key is written in. A
+  // row that the screen has not changed since the last frame, and that the cursor does not stand
+  // on, is left as it is; the rows are compared byte for byte, a cell having no padding.
   void diffCells() {
     static_assert(sizeof(Cell) == 4);
     for (int row = 1; row <= rows; ++row) {
       const auto r = static_cast<std::size_t>(row - 1);
-      if (d_.rowShown[r] && row != cursorRow_ &&
-          std::memcmp(screen_.cells[r].data(), d_.screenCells[r].data(), sizeof screen_.cells[r]) ==
-              0) {
+      if (row == cursorRow_) {
+        diffColumns(row, cursorColumn_, columns);
         continue;
       }
-      for (int column = 1; column <= columns; ++column) {
-        const Cell& wanted = screen_.at(row, column);
-        const bool underCursor = isUnderCursor(row, column);
-        if (looksSame(d_.cells[row - 1][column - 1], wanted, underCursor)) continue;
-        moveTo(row, column);
-        paint(row, column, wanted, underCursor);
-        if (underCursor) column = paintAhead(row, column);
+      if (d_.rowShown[r] && std::memcmp(screen_.cells[r].data(), d_.screenCells[r].data(),
+                                        sizeof screen_.cells[r]) == 0) {
+        continue;
       }
+      diffColumns(row, 1, columns);
+    }
+    if (cursorRow_ != 0) diffColumns(cursorRow_, 1, cursorColumn_ - 1);
+  }
+
+  void diffColumns(int row, int from, int to) {
+    for (int column = from; column <= to; ++column) {
+      const Cell& wanted = screen_.at(row, column);
+      const bool underCursor = isUnderCursor(row, column);
+      if (looksSame(d_.cells[row - 1][column - 1], wanted, underCursor)) continue;
+      moveTo(row, column);
+      paint(row, column, wanted, underCursor);
+      if (underCursor) column = paintAhead(row, column);
     }
   }
 
