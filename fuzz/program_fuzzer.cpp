@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(showsErrorReport(host.lastShown()), "a fatal error without its Error line");
       break;
     case console::EndReason::terminalGone:
+    case console::EndReason::notATerminal:
+    case console::EndReason::failed:
       FUZZ_CHECK(false, "the run ended in a way the scripted host cannot bring about");
       break;
   }
