@@ -82,15 +82,10 @@ std::optional<Key> TerminalHost::takeKey() {
 }
 
 void TerminalHost::waitForKey() {
-  if (!breakRequested.load()) {
-    breakReported_ = false;
-  } else if (!breakReported_) {
-    breakReported_ = true;
-    return;
-  }
+  if (breakReport_.unreported()) return;
   for (;;) {
     if (serviceSignals()) {
-      breakReported_ = true;
+      breakReport_.markReported();
       return;
     }
     if (keyReady()) return;
@@ -109,7 +104,7 @@ void TerminalHost::waitForKey() {
     // already (it arrived while the flags were being taken); left there, it would make every
     // poll() return at once.
     if ((fds[1].revents & POLLIN) != 0 && actOn(signals_.take())) {
-      breakReported_ = true;
+      breakReport_.markReported();
       return;
     }
     // Input before a hang-up is still read; the read then sees the end.

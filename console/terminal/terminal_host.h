@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/break_request.h"
 #include "console/host.h"
 #include "console/terminal/raw_mode.h"
 #include "console/terminal/signal_bridge.h"
@@ -77,9 +78,7 @@ class TerminalHost : public Host {
   int terminalColumns_ = columns;
   int terminalRows_ = rows;
   bool tooSmall_ = false;
-  // Whether waitForKey has already returned once for the break request now pending, so that a
-  // wait that cannot honour it (a key poll with no key) blocks instead of spinning.
-  bool breakReported_ = false;
+  BreakReport breakReport_;
   bool finished_ = false;
 };
 

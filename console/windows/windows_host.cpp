@@ -51,19 +51,11 @@ std::optional<Key> WindowsHost::takeKey() {
 }
 
 void WindowsHost::waitForKey() {
-  if (!breakRequested.load()) {
-    breakReported_ = false;
-  } else if (!breakReported_) {
-    breakReported_ = true;
-    return;
-  }
+  if (breakReport_.unreported()) return;
   for (;;) {
     if (!keys_.empty()) return;
     readInput();
-    if (breakRequested.load() && !breakReported_) {
-      breakReported_ = true;
-      return;
-    }
+    if (breakReport_.unreported()) return;
     if (!keys_.empty()) return;
     // The input handle is signalled while the console holds an input record: a key, a size
     // change, or the control handler's marker.

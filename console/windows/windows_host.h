@@ -11,6 +11,7 @@
 #include <deque>
 #include <optional>
 
+#include "console/break_request.h"
 #include "console/host.h"
 #include "console/windows/console_mode.h"
 #include "console/windows/console_output.h"
@@ -53,9 +54,7 @@ class WindowsHost : public Host {
   ConsoleOutput out_;
   std::deque<Key> keys_;
   std::optional<Screen> shown_;
-  // Whether waitForKey has already returned once for the break request now pending, so that a
-  // wait that cannot honour it (a key poll with no key) blocks instead of spinning.
-  bool breakReported_ = false;
+  BreakReport breakReport_;
   bool finished_ = false;
 };
 
