@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "console/console.h"
-#include "console/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_host.h"
 #include "flow/screens.h"
 
 int main() {
@@ -19,7 +19,7 @@ int main() {
   // The host lives inside the try block, so that whatever ends the run has given the terminal back
   // before it is caught.
   try {
-    console::terminal::TerminalHost host(STDIN_FILENO, STDOUT_FILENO);
+    hosts::terminal::TerminalHost host(STDIN_FILENO, STDOUT_FILENO);
     console::Console console(host);
     flow::runProgram(console);
   } catch (const console::ProgramEnd& end) {

@@ -5,12 +5,12 @@
 #include <exception>
 
 #include "console/console.h"
-#include "console/web/web_host.h"
+#include "hosts/web/web_host.h"
 #include "flow/screens.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zandiroRun() {
   console::breakRequested = false;
-  console::web::WebHost host;
+  hosts::web::WebHost host;
   console::Console console(host);
   try {
     flow::runProgram(console);

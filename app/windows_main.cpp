@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "console/console.h"
-#include "console/windows/windows_host.h"
+#include "hosts/windows/windows_host.h"
 #include "flow/screens.h"
 
 namespace {
@@ -31,7 +31,7 @@ int main() {
   // The host lives inside the try block, so that whatever ends the run has given the console back
   // before it is caught.
   try {
-    console::windows::WindowsHost host(input, output);
+    hosts::windows::WindowsHost host(input, output);
     console::Console console(host);
     flow::runProgram(console);
   } catch (const console::ProgramEnd& end) {

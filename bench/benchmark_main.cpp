@@ -19,7 +19,7 @@
 #include "bench/session_script.h"
 #include "console/console.h"
 #include "console/scripted_host.h"
-#include "console/vt/renderer.h"
+#include "vt/renderer.h"
 #include "flow/screens.h"
 
 namespace {
@@ -96,7 +96,7 @@ int rowsChanged(const console::Screen& a, const console::Screen& b) {
   int changed = 0;
   for (int r = 1; r <= console::rows; ++r) {
     for (int c = 1; c <= console::columns; ++c) {
-      if (!console::vt::looksSame(a.at(r, c), b.at(r, c))) {
+      if (!vt::looksSame(a.at(r, c), b.at(r, c))) {
         ++changed;
         break;
       }

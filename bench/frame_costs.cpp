@@ -53,8 +53,8 @@
 #include <optional>
 #include <string>
 
-#include "console/vt/escape_codes.h"
-#include "console/vt/renderer.h"
+#include "vt/escape_codes.h"
+#include "vt/renderer.h"
 
 namespace bench {
 namespace {
@@ -64,13 +64,13 @@ using console::columns;
 using console::lastScrollingRow;
 using console::rows;
 using console::Screen;
-namespace escape = console::vt::escape;
+namespace escape = vt::escape;
 
-using console::vt::Look;
-using console::vt::lookChange;
-using console::vt::lookOf;
-using console::vt::looksSame;
-constexpr char unknownCharacter = console::vt::Display::unknownCharacter;
+using vt::Look;
+using vt::lookChange;
+using vt::lookOf;
+using vt::looksSame;
+constexpr char unknownCharacter = vt::Display::unknownCharacter;
 
 std::size_t size(std::string_view s) {
   return s.size();
@@ -218,11 +218,11 @@ std::size_t moveCost(const Place& from, const Place& to) {
   std::size_t best = cup.size();
   if (from.row == 0) return best;
   const std::optional<std::string> vertical =
-      console::vt::rowMove(from.row, to.row, console::vt::ScrollRegion::wholeDisplay);
+      vt::rowMove(from.row, to.row, vt::ScrollRegion::wholeDisplay);
   if (!vertical) return best;
   std::size_t along = 0;
   if (from.column != -1) {
-    along = console::vt::columnMove(from.column, to.column).size();
+    along = vt::columnMove(from.column, to.column).size();
     if (from.column > 0 && to.column > from.column) {
       along = std::min<std::size_t>(along, static_cast<std::size_t>(to.column - from.column));
     }
@@ -592,16 +592,16 @@ FrameCosts measureFrames(const std::vector<Screen>& screens) {
   FrameCosts costs;
   costs.screensShown = screens.size();
 
-  console::vt::Display display;
+  vt::Display display;
   for (const Screen& s : screens) {
-    const ByteKinds kinds = kindsOf(console::vt::renderFrame(display, s));
+    const ByteKinds kinds = kindsOf(vt::renderFrame(display, s));
     add(costs.renderer, kinds);
     costs.rendererPerScreen.push_back(kinds.total());
   }
   if (!screens.empty()) {
     const auto& last = screens.back().state;
     costs.renderer.takeOverAndGiveBack +=
-        console::vt::renderGiveBack(display, last.cursorRow, last.cursorColumn).size();
+        vt::renderGiveBack(display, last.cursorRow, last.cursorColumn).size();
   }
 
   Terminal bound;

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/terminal/raw_mode.h"
-#include "console/vt/renderer.h"
+#include "hosts/terminal/raw_mode.h"
+#include "vt/renderer.h"
 #include "flow/screens.h"
 
 namespace bench {
@@ -39,7 +39,7 @@ class TimingHost : public console::Host {
 
   void present(const console::Screen& screen) override {
     shown_ = screen;  // as the terminal host keeps the screen for a redraw
-    const std::string frame = console::vt::renderFrame(display_, screen);
+    const std::string frame = vt::renderFrame(display_, screen);
     if (!frame.empty()) writeAll(out_, frame);
     if (timing_) lastEnd_ = threadCpuNow();
   }
@@ -77,7 +77,7 @@ class TimingHost : public console::Host {
  private:
   std::deque<char> keys_;
   int out_;
-  console::vt::Display display_;
+  vt::Display display_;
   console::Screen shown_;
   bool timing_ = false;
   std::int64_t start_ = 0;
@@ -96,7 +96,7 @@ std::vector<std::int64_t> measureKeyLatencies(const std::string& keys) {
     throw std::runtime_error("openpty failed");
   termios settings{};
   tcgetattr(slave, &settings);
-  const termios raw = console::terminal::rawSettings(settings);
+  const termios raw = hosts::terminal::rawSettings(settings);
   tcsetattr(slave, TCSANOW, &raw);
 
   // The terminal's side: everything written is read and thrown away, until the program's side is

@@ -16,14 +16,14 @@
 
 #include <sanitizer/allocator_interface.h>
 
-#include "console/vt/key_decoder.h"
+#include "vt/key_decoder.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
 
 using console::Key;
-using console::vt::Clock;
-using console::vt::KeyDecoder;
+using vt::Clock;
+using vt::KeyDecoder;
 
 // Far more than a decoder with a few queued keys and one sequence holds, far less than what a
 // decoder keeping what it is fed would reach on the longest inputs.

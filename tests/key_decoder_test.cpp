@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/vt/key_decoder.h"
+#include "vt/key_decoder.h"
 
 namespace {
 

@@ -1,40 +1,57 @@
 #!/usr/bin/env bash
-# The layers of the program, held: every `#include "x/..."` of every source of a layer names a
-# header of a layer it may use (doc/architecture.md):
+# The layers of the program, held: every `#include "x/..."` of every source names a header of a
+# layer that the source's own layer may use, by the one graph of cmake/layers.txt, which the build
+# links by as well; and only the layers marked "platform" there include a header of an operating
+# system or host platform. A file's layer is its folder (the longest one the graph names); the
+# folders marked "outside" (the tests, the benchmark, the fuzz targets) may include any layer, and
+# no layer may include them. A source in a folder that the graph does not name is an error too.
+# Each offending file is named, with its line number where a line is at fault.
 #
-#   numeric <- console <- console/vt <- console/terminal
-#              console <- console/web, console/windows
-#   state <- differential <- analysis <- flow <- app   (each of these also on console)
-#
-# and only the hosts (console/terminal, console/web, console/windows) and app/ include a header of
-# the system beyond the standard library. A file's layer is its folder (the longest known one);
-# tests/, bench/ and fuzz/ stand outside the layers and may include any of them, but no layer may
-# include them. Each offending line is named with its file and line number.
+# The sources are every C and C++ file in the tree, tracked by git or not (those that .gitignore
+# leaves out, the build folders, apart); outside a git checkout, every such file below the folder.
 #
 # Usage: layer_check.sh <source dir> [file...]   (the files default to every source of the tree)
 set -euo pipefail
 cd "$1"
 shift
 
-# Each layer and the layers it may include, itself among them.
-declare -A allowed=(
-  [numeric]="numeric"
-  [console]="console numeric"
-  [console/vt]="console/vt console numeric"
-  [console/terminal]="console/terminal console/vt console numeric"
-  [console/web]="console/web console numeric"
-  [console/windows]="console/windows console numeric"
-  [state]="state"
-  [differential]="differential state console numeric"
-  [analysis]="analysis differential state console numeric"
-  [flow]="flow analysis differential state console numeric"
-  [app]="app flow analysis differential state console/vt console/terminal console/web console/windows console numeric"
-)
+graph=cmake/layers.txt
+[[ -f "$graph" ]] || { echo "layer check: no $graph" >&2; exit 1; }
 
-# The layer of a path: its longest leading folder that is a layer; nothing for other paths.
+# Each layer with the layers it uses directly, and the marks of the graph's lines.
+declare -A uses=() platform=() outside=()
+while read -r layer rest; do
+  [[ -z "$layer" || "$layer" == \#* ]] && continue
+  words=()
+  for word in $rest; do
+    case "$word" in
+      platform) platform[$layer]=1 ;;
+      outside) outside[$layer]=1 ;;
+      *) words+=("$word") ;;
+    esac
+  done
+  uses[$layer]="${words[*]}"
+done <"$graph"
+
+# Each layer and every layer it may include, itself among them: what it uses, and what those use.
+declare -A allowed=()
+for layer in "${!uses[@]}"; do
+  reach=" $layer "
+  todo="${uses[$layer]}"
+  while [[ -n "${todo// /}" ]]; do
+    read -r next todo <<<"$todo"
+    if [[ "$reach" != *" $next "* ]]; then
+      reach+="$next "
+      todo+=" ${uses[$next]:-}"
+    fi
+  done
+  allowed[$layer]=$reach
+done
+
+# The layer of a path: its longest leading folder that the graph names; nothing for other paths.
 layerOf() {
   local path=$1 best=""
-  for layer in "${!allowed[@]}"; do
+  for layer in "${!uses[@]}"; do
     if [[ "$path" == "$layer/"* && ${#layer} -gt ${#best} ]]; then best=$layer; fi
   done
   echo "$best"
@@ -42,31 +59,39 @@ layerOf() {
 
 files=("$@")
 if [[ ${#files[@]} -eq 0 ]]; then
-  mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.c' 2>/dev/null ||
-                       find . -name '*.cpp' -o -name '*.h' -o -name '*.c' | sed 's#^\./##')
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files --cached --others --exclude-standard \
+                           '*.cpp' '*.h' '*.c' '*.hpp' '*.cc' | sort -u)
+  else
+    mapfile -t files < <(find . \( -name '*.cpp' -o -name '*.h' -o -name '*.c' -o -name '*.hpp' \
+                                   -o -name '*.cc' \) -not -path './build*' | sed 's#^\./##' | sort)
+  fi
 fi
 
-# Headers of an operating system or a host platform, which only the hosts and app/ may include.
+# Headers of an operating system or a host platform, which only the platform layers may include.
 platformHeader='^(sys/|unistd\.h|poll\.h|termios\.h|fcntl\.h|signal\.h|pthread\.h|windows\.h|emscripten)'
-declare -A platformLayers=([console/terminal]=1 [console/web]=1 [console/windows]=1 [app]=1)
 
 bad=0
 checked=0
 for file in "${files[@]}"; do
+  [[ -f "$file" ]] || continue  # tracked, but deleted in the working tree
   from=$(layerOf "$file")
-  [[ -z "$from" ]] && continue
+  if [[ -z "$from" ]]; then
+    echo "$file: in a folder that no layer of $graph names"
+    bad=1
+    continue
+  fi
+  [[ -n "${outside[$from]:-}" ]] && continue
   checked=$((checked + 1))
   while IFS=: read -r line text; do
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$text")
     to=$(layerOf "$header")
-    ok=0
-    for layer in ${allowed[$from]}; do [[ "$to" == "$layer" ]] && ok=1; done
-    if [[ $ok -eq 0 ]]; then
+    if [[ -z "$to" || -n "${outside[$to]:-}" || "${allowed[$from]}" != *" $to "* ]]; then
       echo "$file:$line: the $from layer may not include \"$header\" (${to:-outside the layers})"
       bad=1
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
-  [[ -n "${platformLayers[$from]:-}" ]] && continue
+  [[ -n "${platform[$from]:-}" ]] && continue
   while IFS=: read -r line text; do
     header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1/' <<<"$text")
     if [[ "$header" =~ $platformHeader ]]; then
@@ -76,9 +101,9 @@ for file in "${files[@]}"; do
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" || true)
 done
 
-[[ $checked -gt 0 ]] || { echo "layer check: no source of any layer found" >&2; exit 1; }
+[[ $checked -gt 0 || $bad -ne 0 ]] || { echo "layer check: no source of any layer found" >&2; exit 1; }
 if [[ $bad -ne 0 ]]; then
-  echo "layer check: an include runs against the layers" >&2
+  echo "layer check: a source runs against the layers of $graph" >&2
   exit 1
 fi
 echo "layer check: $checked sources of the layers include only what they may"

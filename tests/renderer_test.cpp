@@ -1,7 +1,7 @@
 // The renderer's bytes: exact sequences for small changes, the scroll region for a scroll, a full
 // repaint at start; and, through a small terminal emulator fed every frame of whole scripted runs,
 // that what a terminal shows is always the Console's screen.
-#include "console/vt/renderer.h"
+#include "vt/renderer.h"
 
 #include <functional>
 #include <string>
@@ -14,8 +14,10 @@
 #include "flow/screens.h"
 #include "tests/screen_dump.h"
 
-namespace console::vt {
+namespace vt {
 namespace {
+
+using namespace console;
 
 // Enough of a VT terminal for what the renderer sends: printable text, BS, CR, LF, IND, CUP,
 // CUU, CUD, CUF, CUB, SGR, ED 2, DECSTBM, DECTCEM and DECAWM. Colours are PC numbers, -1 the
@@ -764,4 +766,4 @@ TEST(Renderer, EveryFrameOfWholeRunsShowsTheScreen) {
 }
 
 }  // namespace
-}  // namespace console::vt
+}  // namespace vt

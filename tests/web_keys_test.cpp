@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "console/web/web_keys.h"
+#include "hosts/web/web_keys.h"
 
 namespace {
 
 using console::Key;
-using console::web::KeyAction;
-using console::web::KeyEvent;
+using hosts::web::KeyAction;
+using hosts::web::KeyEvent;
 using Kind = KeyAction::Kind;
 
 struct Case {
@@ -136,7 +136,7 @@ TEST(WebKeys, EventsGiveThePcKeysOfTheTerminal) {
       {"Pause alone", plain("Pause", "Pause"), Kind::ignore, {}},
   };
   for (const Case& k : cases) {
-    const KeyAction action = console::web::keyAction(k.event);
+    const KeyAction action = hosts::web::keyAction(k.event);
     EXPECT_EQ(action.kind, k.kind) << k.what;
     std::vector<Key> keys(action.keys.begin(), action.keys.begin() + action.count);
     std::string names;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/windows/console_input.h"
+#include "hosts/windows/console_input.h"
 
 namespace {
 
 using console::Key;
-using console::windows::KeyAction;
+using hosts::windows::KeyAction;
 using Kind = KeyAction::Kind;
 
 constexpr DWORD shift = SHIFT_PRESSED;
@@ -125,7 +125,7 @@ TEST(WindowsKeys, EventsGiveThePcKeysOfTheTerminal) {
        {c(233)}},
   };
   for (const Case& k : cases) {
-    const KeyAction action = console::windows::keyAction(k.event);
+    const KeyAction action = hosts::windows::keyAction(k.event);
     EXPECT_EQ(action.kind, k.kind) << k.what;
     std::vector<Key> keys(action.keys.begin(), action.keys.begin() + action.count);
     std::string names;

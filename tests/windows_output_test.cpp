@@ -6,15 +6,15 @@
 #include <optional>
 #include <vector>
 
-#include "console/windows/console_output.h"
+#include "hosts/windows/console_output.h"
 
 namespace {
 
 using console::Cell;
-using console::windows::changedRows;
-using console::windows::charInfoOf;
-using console::windows::Grid;
-using console::windows::RowRun;
+using hosts::windows::changedRows;
+using hosts::windows::charInfoOf;
+using hosts::windows::Grid;
+using hosts::windows::RowRun;
 
 TEST(WindowsOutput, ACellKeepsItsCharacterAndItsColoursAsTheAttribute) {
   struct Case {

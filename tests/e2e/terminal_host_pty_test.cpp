@@ -13,16 +13,16 @@
 #include <gtest/gtest.h>
 
 #include "console/key.h"
-#include "console/terminal/terminal_host.h"
-#include "console/vt/key_decoder.h"
+#include "hosts/terminal/terminal_host.h"
+#include "vt/key_decoder.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 using console::Key;
-using console::terminal::TerminalHost;
-using console::vt::KeyDecoder;
+using hosts::terminal::TerminalHost;
+using vt::KeyDecoder;
 
 struct PseudoTerminal {
   int master = -1;

@@ -17,7 +17,7 @@ test('a page built from sources with CR LF line ends runs', async ({ page }) => 
   try {
     // The page's folder and the palette beside it, as they lie in the checkout.
     const sources = [
-      ...fs.readdirSync(path.join(repository, 'console/web')).map((name) => `console/web/${name}`),
+      ...fs.readdirSync(path.join(repository, 'hosts/web')).map((name) => `hosts/web/${name}`),
       'console/palette.txt',
     ];
     for (const source of sources) {
@@ -26,11 +26,11 @@ test('a page built from sources with CR LF line ends runs', async ({ page }) => 
       fs.mkdirSync(path.dirname(copy), { recursive: true });
       fs.writeFileSync(copy, text.replace(/\r?\n/g, '\r\n'));
     }
-    expect(fs.readFileSync(path.join(folder, 'console/web/page.js'), 'utf8')).toContain('\r\n');
+    expect(fs.readFileSync(path.join(folder, 'hosts/web/page.js'), 'utf8')).toContain('\r\n');
     const built = path.join(folder, 'zandiro.html');
     execFileSync('node', [
-      path.join(folder, 'console/web/make_page.mjs'),
-      path.join(folder, 'console/web'),
+      path.join(folder, 'hosts/web/make_page.mjs'),
+      path.join(folder, 'hosts/web'),
       programScript,
       programScript.replace(/\.js$/, '.wasm'),
       built,

@@ -3,7 +3,7 @@
 // style, the cursor and the end from #screen's data attributes; and what puts its answer in the
 // native screen player's form, so that the two compare cell for cell.
 const { colourRuns } = require('./native_screens');
-const { readPalette } = require('../../console/web/palette.cjs');
+const { readPalette } = require('../../hosts/web/palette.cjs');
 
 // The 16 PC colours of the one palette, as computed styles give them.
 const palette = readPalette().map((hex) => {

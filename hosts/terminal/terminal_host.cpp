@@ -1,0 +1,307 @@
+// The terminal host's main flow: frames out, keys in, and the signals acted on between them.
+#include "hosts/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "console/break_request.h"
+#include "console/program_end.h"
+#include "vt/escape_codes.h"
+
+namespace hosts::terminal {
+
+using console::Key;
+using console::Screen;
+using console::rows;
+using console::columns;
+using console::ProgramEnd;
+using console::EndReason;
+namespace {
+
+using vt::Clock;
+namespace escape = vt::escape;
+
+[[noreturn]] void terminalGone() {
+  throw ProgramEnd{EndReason::terminalGone};
+}
+
+bool hangUp(short revents) {
+  return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Milliseconds from now to the decoder's deadline, rounded up so that the wait never ends early;
+// -1 (wait for ever) when there is none.
+int timeoutUntil(const std::optional<Clock::time_point>& deadline) {
+  if (!deadline) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(int input, int output)
+    : input_(input), output_(output), rawMode_(input) {
+  takeTerminal();
+  readSize();
+  // Too small from the start: no screen will be drawn until it grows, so say so now.
+  if (tooSmall_) redraw();
+}
+
+TerminalHost::~TerminalHost() {
+  finish();
+}
+
+void TerminalHost::present(const Screen& screen) {
+  serviceSignals();
+  shown_ = screen;
+  if (tooSmall_) return;
+  const std::string frame = vt::renderFrame(display_, screen);
+  if (!frame.empty()) send(frame);
+}
+
+bool TerminalHost::keyWaiting() {
+  serviceSignals();
+  if (keyReady()) return true;
+  // Input is read only while no decoded key waits, so that a flood of typing stays in the
+  // terminal's buffer instead of piling up here. An unfinished sequence is given up only when
+  // the terminal has nothing more for it.
+  if (inputWithin(0)) {
+    readInput();
+  } else {
+    decoder_.expire(Clock::now());
+  }
+  return keyReady();
+}
+
+// Only a key already decoded: what the terminal has sent since is read by keyWaiting, or by the
+// wait that the line editor goes into when this finds none, which returns at once when there is
+// input; looking here as well would cost every typed key one more poll().
+std::optional<Key> TerminalHost::takeKey() {
+  serviceSignals();
+  if (!keyReady()) return std::nullopt;
+  return decoder_.next();
+}
+
+void TerminalHost::waitForKey() {
+  if (breakReport_.unreported()) return;
+  for (;;) {
+    if (serviceSignals()) {
+      breakReport_.markReported();
+      return;
+    }
+    if (keyReady()) return;
+
+    pollfd fds[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, timeoutUntil(decoder_.deadline()));
+    if (ready < 0) {
+      if (errno == EINTR) continue;  // the signal's byte is in the pipe; looked at above
+      throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    if (ready == 0) {
+      decoder_.expire(Clock::now());
+      continue;
+    }
+    // A wake-up byte is always taken out of the pipe, also one whose signal was acted on
+    // already (it arrived while the flags were being taken); left there, it would make every
+    // poll() return at once.
+    if ((fds[1].revents & POLLIN) != 0 && actOn(signals_.take())) {
+      breakReport_.markReported();
+      return;
+    }
+    // Input before a hang-up is still read; the read then sees the end.
+    if ((fds[0].revents & POLLIN) != 0) {
+      readInput();
+    } else if (hangUp(fds[0].revents)) {
+      terminalGone();
+    }
+  }
+}
+
+void TerminalHost::discardTypeAhead() {
+  tcflush(input_, TCIFLUSH);
+  decoder_.clear();
+}
+
+bool TerminalHost::keyReady() {
+  // While the terminal is too small for the screen, the user cannot see what a key would do: a
+  // value typed blind would be taken, a Q would end the run. So every key decoded then is thrown
+  // away. The decoder still reads each sequence whole, so that none cut by a resize types its
+  // tail. The break key is a signal, no key, and is honoured where it always is.
+  if (tooSmall_) {
+    while (decoder_.next()) {
+    }
+  }
+  return decoder_.hasKey();
+}
+
+void TerminalHost::finish() noexcept {
+  if (finished_) return;
+  finished_ = true;
+  giveBack(true);
+}
+
+bool TerminalHost::serviceSignals() {
+  if (!signals_.pending()) return false;
+  return actOn(signals_.take());
+}
+
+bool TerminalHost::actOn(const PendingSignals& p) {
+  if (p.end != 0) {
+    finish();
+    signals_.endBy(p.end);
+  }
+  bool interrupt = p.interrupt;
+  if (p.suspend) {
+    interrupt = suspend() || interrupt;
+  } else if (p.resume) {
+    // Continued without a Ctrl+Z first (a SIGSTOP from outside): the shell may have had the
+    // terminal meanwhile.
+    resume();
+  } else if (p.resize) {
+    readSize();
+    redraw();
+  }
+  return interrupt;
+}
+
+bool TerminalHost::suspend() {
+  giveBack(false);
+  signals_.stopForSuspend();
+  // Continued: the SIGCONT that woke the program is answered here, and what else arrived while
+  // it was stopped is acted on. A signal that ends it ends it now, without taking the terminal
+  // again: kill %1 sends a stopped job SIGTERM and then SIGCONT, and a shell that goes away
+  // sends its stopped jobs SIGHUP and SIGCONT.
+  const PendingSignals meanwhile = signals_.take();
+  if (meanwhile.end != 0) {
+    finish();
+    signals_.endBy(meanwhile.end);
+  }
+  resume();
+  return meanwhile.interrupt;
+}
+
+void TerminalHost::takeTerminal() {
+  rawMode_.enter();
+  SignalBridge::armEmergencyRestore(input_, rawMode_.original());
+  // The program never asks for mouse reports, but a program that ended without switching them off
+  // leaves the terminal sending one for every click. The decoder reads those whole and drops
+  // them; switched off, they also stop taking the mouse from the user, who can select text with
+  // it again, and stop coming to the shell after the program as stray characters. Again after a
+  // suspend, since what ran meanwhile may have switched them on. They are not switched back on at
+  // the end: whether they were on is nothing a terminal tells without a query that the Linux
+  // console does not answer, and a shell has no use for them.
+  sendQuietly(escape::mouseReportsOff);  // a terminal gone shows at the first read or frame
+}
+
+void TerminalHost::resume() {
+  takeTerminal();
+  readSize();
+  redraw();
+}
+
+void TerminalHost::giveBack(bool ending) noexcept {
+  if (rawMode_.active()) {
+    int row = 1;
+    int column = 1;
+    if (tooSmall_) {
+      row = 2;  // below the message
+    } else if (shown_) {
+      row = shown_->state.cursorRow;
+      column = shown_->state.cursorColumn;
+    }
+    std::string bytes = vt::renderGiveBack(display_, row, column);
+    // A shell takes its prompt to start at column 1 and redraws a long command line wrongly when
+    // it does not; so after the last screen, left standing, the prompt gets a row of its own. On
+    // row 25 that line end scrolls the terminal by one row. At column 1 (after Q, at 1,1 on a
+    // clear screen) nothing is added.
+    if (ending && column != 1) bytes += escape::newLine;
+    sendQuietly(bytes);
+  }
+  rawMode_.restore();
+  SignalBridge::disarmEmergencyRestore();
+}
+
+void TerminalHost::readSize() {
+  winsize size{};
+  if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    terminalColumns_ = size.ws_col;
+    terminalRows_ = size.ws_row;
+  } else {
+    // A terminal that does not tell its size is taken to be large enough.
+    terminalColumns_ = columns;
+    terminalRows_ = rows;
+  }
+  const bool wasTooSmall = tooSmall_;
+  tooSmall_ = terminalColumns_ < columns || terminalRows_ < rows;
+  // Keys typed before the screen is shown again and not read yet go the same way as those read
+  // while it could not be shown.
+  if (wasTooSmall && !tooSmall_) discardTypeAhead();
+}
+
+void TerminalHost::redraw() {
+  if (tooSmall_) {
+    send(vt::renderTooSmall(display_, terminalColumns_, terminalRows_));
+    return;
+  }
+  display_.known = false;
+  if (shown_) send(vt::renderFrame(display_, *shown_));
+}
+
+void TerminalHost::readInput() {
+  std::uint8_t buffer[4096];
+  const ssize_t n = read(input_, buffer, sizeof buffer);
+  if (n > 0) {
+    // Bytes that were already waiting when the host came to read them count as having come in
+    // time: a sequence cut by the end of a read joins its rest even when the program spent longer
+    // than the Esc timeout on the keys before it. Only a terminal that stays silent ends one.
+    Clock::time_point now = Clock::now();
+    const std::optional<Clock::time_point> deadline = decoder_.deadline();
+    if (deadline && now >= *deadline) now = *deadline - Clock::duration{1};
+    for (ssize_t i = 0; i < n; ++i)
+      decoder_.feed(buffer[i], now);
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // 0: the end of input; EIO: the terminal has hung up.
+  terminalGone();
+}
+
+bool TerminalHost::inputWithin(int timeout) {
+  pollfd fd{input_, POLLIN, 0};
+  const int ready = poll(&fd, 1, timeout);
+  if (ready <= 0) return false;
+  if ((fd.revents & POLLIN) != 0) return true;
+  if (hangUp(fd.revents)) terminalGone();
+  return false;
+}
+
+void TerminalHost::send(std::string_view bytes) {
+  if (!sendQuietly(bytes)) terminalGone();
+}
+
+bool TerminalHost::sendQuietly(std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t n = write(output_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // Someone else made the terminal non-blocking; wait until it takes more.
+      pollfd fd{output_, POLLOUT, 0};
+      if (poll(&fd, 1, -1) < 0 && errno != EINTR) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hosts::terminal

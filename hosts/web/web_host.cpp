@@ -1,0 +1,149 @@
+// The web host's side of the page: each call crosses to the page's script, which keeps the keys
+// and draws the grid. The page is reached as `Module.page`, handed in when the program is started.
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include "console/break_request.h"
+#include "hosts/web/web_keys.h"
+
+namespace {
+
+// clang-format off
+// The cells as two bytes each, row by row; the page reads them before the call returns.
+EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int cursorRow, int cursorColumn,
+                       int cursorVisible), {
+  Module.page.present(HEAPU8.subarray(cells, cells + size), cursorRow, cursorColumn,
+                      cursorVisible !== 0);
+});
+
+// The next key: -1 when none waits, the character code for a character key, 256 plus the scan
+// code for a key without one.
+EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
+
+EM_JS(int, pageKeyWaiting, (), { return Module.page.keyWaiting() ? 1 : 0; });
+
+EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
+
+// Suspends the program until a key waits or the break key is pressed; 1 for the break key.
+EM_ASYNC_JS(int, pageWaitForKey, (), { return await Module.page.waitForKey(); });
+
+EM_JS(void, pageEnded, (const char* ending, int endingLength, int cursorRow, int cursorColumn,
+                        const char* message, int messageLength), {
+  Module.page.ended(UTF8ToString(ending, endingLength), cursorRow, cursorColumn,
+                    UTF8ToString(message, messageLength));
+});
+
+// Hands the page the one function through which it asks what a key event stands for: it writes
+// the event's key and code names into `text` (two strings of `size` bytes) and calls
+// zandiroKeyOf with the modifiers.
+EM_JS(void, pageConnect, (char* text, int size), {
+  Module.page.connect(function(key, code, flags) {
+    stringToUTF8(key, text, size);
+    stringToUTF8(code, text + size, size);
+    return Module._zandiroKeyOf(flags);
+  });
+});
+// clang-format on
+
+constexpr int keyNone = -1;
+constexpr int scanKeyBase = 256;
+
+// The key event the page asks about: its key and code names, each a string of at most
+// keyTextSize - 1 bytes (the longest name the program knows is far shorter).
+constexpr int keyTextSize = 32;
+char keyText[2 * keyTextSize];
+
+int pageCode(console::Key key) {
+  return key.kind == console::Key::Kind::scan ? scanKeyBase + key.code : key.code;
+}
+
+}  // namespace
+
+// What the page does with a key event, for the page's keydown handler: -1 nothing, -2 the break
+// key, -3 leave it to the browser; else the keys to type, each as the page queues them (the
+// character code, or 256 plus the scan code), the first plus 512 times the second (0 for none).
+// Flags: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr, 16 text selected.
+extern "C" EMSCRIPTEN_KEEPALIVE int zandiroKeyOf(int flags) {
+  using hosts::web::KeyAction;
+  const std::string_view key(keyText);
+  const std::string_view code(keyText + keyTextSize);
+  const KeyAction action = hosts::web::keyAction({.key = key,
+                                                    .code = code,
+                                                    .shift = (flags & 1) != 0,
+                                                    .ctrl = (flags & 2) != 0,
+                                                    .alt = (flags & 4) != 0,
+                                                    .altGraph = (flags & 8) != 0,
+                                                    .textSelected = (flags & 16) != 0});
+  switch (action.kind) {
+    case KeyAction::Kind::ignore:
+      return -1;
+    case KeyAction::Kind::breakKey:
+      return -2;
+    case KeyAction::Kind::browser:
+      return -3;
+    case KeyAction::Kind::type:
+      break;
+  }
+  return pageCode(action.keys[0]) + (action.count > 1 ? 512 * pageCode(action.keys[1]) : 0);
+}
+
+namespace hosts::web {
+
+using console::Key;
+using console::Screen;
+using console::Cell;
+using console::ConsoleState;
+using console::EndReason;
+using console::breakRequested;
+using console::reasonName;
+
+WebHost::WebHost() {
+  pageConnect(keyText, keyTextSize);
+}
+
+void WebHost::present(const Screen& screen) {
+  std::size_t i = 0;
+  for (const auto& row : screen.cells) {
+    for (const Cell& cell : row) {
+      cells_[i++] = static_cast<std::uint8_t>(cell.character);
+      cells_[i++] = static_cast<std::uint8_t>(
+          (cell.foreground & 0x0F) | ((cell.background & 0x07) << 4) | (cell.blink ? 0x80 : 0));
+    }
+  }
+  const ConsoleState& s = screen.state;
+  pageShow(cells_.data(), static_cast<int>(cells_.size()), s.cursorRow, s.cursorColumn,
+           s.cursorVisible ? 1 : 0);
+}
+
+bool WebHost::keyWaiting() {
+  return pageKeyWaiting() != 0;
+}
+
+std::optional<Key> WebHost::takeKey() {
+  const int key = pageTakeKey();
+  if (key == keyNone) return std::nullopt;
+  if (key >= scanKeyBase) return Key::scan(static_cast<std::uint8_t>(key - scanKeyBase));
+  return Key::character(static_cast<std::uint8_t>(key));
+}
+
+// The page's handlers run only while the program is suspended here (or before the run has
+// started). A break key pressed while the program waits wakes it with 1 at once; one pressed
+// before, while it drew, the page keeps and reports at this next wait. Either way it is recorded
+// as the terminal's signal handler would record it, and the Console honours it at its next point.
+void WebHost::waitForKey() {
+  if (pageWaitForKey() != 0) breakRequested = true;
+}
+
+void WebHost::discardTypeAhead() {
+  pageDiscardKeys();
+}
+
+void WebHost::finish(const Screen& screen, EndReason reason, std::string_view message) {
+  present(screen);
+  const std::string_view name = reasonName(reason);
+  pageEnded(name.data(), static_cast<int>(name.size()), screen.state.cursorRow,
+            screen.state.cursorColumn, message.data(), static_cast<int>(message.size()));
+}
+
+}  // namespace hosts::web
