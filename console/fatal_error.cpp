@@ -6,6 +6,7 @@
 
 #include "console/break_request.h"
 #include "console/number_format.h"
+#include "console/screen_output.h"
 
 namespace console {
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "console/program_end.h"
-#include "console/screen_output.h"
 #include "numeric/extended.h"
 
 namespace console {
+
+// The ends are below the output operations, which raise fatal errors; the Console is only named.
+struct Console;
 
 namespace errorCode {
 inline constexpr int outOfRange = 5;  // a colour or position out of range

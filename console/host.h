@@ -1,6 +1,7 @@
 // The seam between the Console and the outside world. The Console shows the host its screen when
-// the program is about to ask for a key or to end, and asks it for keys; the terminal host, the web
-// host and the scripted test host implement it.
+// the program is about to ask for a key or to end, and asks it for keys; the terminal host
+// (hosts/terminal), the Windows console host (hosts/windows), the web host (hosts/web) and the
+// scripted test host (console/scripted_host.h) implement it.
 #pragma once
 
 #include <optional>

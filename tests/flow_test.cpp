@@ -206,4 +206,70 @@ TEST(LabEntry, QAtTheConfirmationClearsAndEnds) {
     EXPECT_EQ(rowText(run.screen, row), "") << row;
 }
 
+// Each answer at the confirmation, after one pass of the values 40, 7.4, 140, 104 and 24: the
+// whole text is compared, in either case of its letter, after the leading blanks are skipped.
+TEST(LabEntry, EachAnswerAtTheConfirmation) {
+  enum class Outcome { newPass, quit, analysis };
+  struct Case {
+    const char* answer;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"N", Outcome::newPass},   {"n", Outcome::newPass},   {"  n", Outcome::newPass},
+      {"Q", Outcome::quit},      {"q", Outcome::quit},      {"Y", Outcome::analysis},
+      {"y", Outcome::analysis},  {"", Outcome::analysis},   {"NO", Outcome::analysis},
+      {"n ", Outcome::analysis}, {"N,Q", Outcome::newPass}, {"q,N", Outcome::quit},
+  };
+  const std::string confirmation = "ARE ALL VALUES CORRECT ? TYPE Y/N/Q: ";
+  for (const Case& k : cases) {
+    Script script = Script().type("x").line("A");
+    for (const char* v : {"40", "7.4", "140", "104", "24"})
+      script.line(v);
+    script.line(k.answer);
+    const ScriptedRun run = runWholeProgram(script);
+    const Screen& s = run.screen;
+    const std::string answered = confirmation + k.answer;
+    const std::string answerRow = answered.substr(0, answered.find_last_not_of(' ') + 1);
+    const std::string label = std::string("answer \"") + k.answer + "\"\n" + screenText(s);
+    // The answer as typed, in light red up to its last character; the rest of the row is the
+    // entry screen's light cyan blanks.
+    const int typed = static_cast<int>(answered.size());
+    const std::string answerColours =
+        "12/0*" + std::to_string(typed) + " 11/0*" + std::to_string(columns - typed);
+    switch (k.outcome) {
+      case Outcome::newPass:
+        // The screen is not cleared: the first pass stays above, the new one starts on row 22.
+        EXPECT_EQ(run.end, EndReason::waiting) << label;
+        EXPECT_EQ(rowText(s, 1), "ZANDIRO 1.0 - ACID-BASE CALCULATIONS AND DIAGNOSIS") << label;
+        EXPECT_EQ(rowText(s, 6), "pCO2 = 40") << label;
+        EXPECT_EQ(rowText(s, 10), "HCO3- = 24") << label;
+        EXPECT_EQ(rowText(s, 20), answerRow) << label;
+        EXPECT_EQ(rowColours(s, 20), answerColours) << label;
+        EXPECT_EQ(rowText(s, 21), "") << label;
+        EXPECT_EQ(rowText(s, 22), "pCO2 =") << label;
+        EXPECT_EQ(rowColours(s, 22), "15/0*7 11/0*73") << label;
+        EXPECT_EQ(cursorOf(s), (Cursor{22, 8, true})) << label;
+        break;
+      case Outcome::quit:
+        EXPECT_EQ(run.end, EndReason::quit) << label;
+        for (int row = 1; row <= rows; ++row) {
+          EXPECT_EQ(rowText(s, row), "") << label << "row " << row;
+          EXPECT_EQ(rowColours(s, row), "15/0*80") << label << "row " << row;
+        }
+        break;
+      case Outcome::analysis:
+        // The report follows the answer, which has scrolled up to row 12; the menu comes below.
+        EXPECT_EQ(run.end, EndReason::waiting) << label;
+        EXPECT_EQ(rowText(s, 1), "CL- = 104") << label;
+        EXPECT_EQ(rowText(s, 12), answerRow) << label;
+        EXPECT_EQ(rowColours(s, 12), answerColours) << label;
+        EXPECT_EQ(rowText(s, 13), "DATA MISMATCH; RECHECK LAB VALUES") << label;
+        EXPECT_EQ(rowText(s, 19), menuWord) << label;
+        EXPECT_EQ(rowText(s, 20), barePrompt) << label;
+        EXPECT_EQ(cursorOf(s), (Cursor{20, 22, true})) << label;
+        break;
+    }
+  }
+}
+
 }  // namespace

@@ -167,6 +167,29 @@ TEST(ScreenOutput, SetColorMapsItsArguments) {
   EXPECT_EQ(cellColours(s, 1, 1, 3), "14/0b*1 0/7*1 15/7b*1");
 }
 
+// Where blinking starts and ends, and the backgrounds that are shown as they are given; a cell
+// written at column 1 of a blank screen in each pair.
+TEST(ScreenOutput, SetColorAtItsBoundaries) {
+  struct Case {
+    int foreground;
+    int background;
+    std::string row;
+  };
+  const Case cases[] = {
+      {15, 0, "15/0*1 7/0*79"},   // the last colour that does not blink
+      {16, 0, "0/0b*1 7/0*79"},   // the first that blinks: colour 0
+      {31, 7, "15/7b*1 7/0*79"},  // the last that blinks, on the last background as given
+      {7, 7, "7/7*1 7/0*79"},
+  };
+  for (const Case& k : cases) {
+    const Screen s = draw([&](Console& c) {
+      setColor(c, k.foreground, k.background);
+      printText(c, "x");
+    });
+    EXPECT_EQ(rowColours(s, 1), k.row) << k.foreground << " on " << k.background;
+  }
+}
+
 TEST(ScreenOutput, ValuesOutOfRangeEndWithError5) {
   struct Case {
     const char* name;
@@ -177,6 +200,7 @@ TEST(ScreenOutput, ValuesOutOfRangeEndWithError5) {
       {"foreground 32", [](Console& c) { setColor(c, 32, 0); }, position::setColor},
       {"background 16", [](Console& c) { setColor(c, 0, 16); }, position::setColor},
       {"negative", [](Console& c) { setColor(c, -1, 0); }, position::setColor},
+      {"background -1", [](Console& c) { setColor(c, 0, -1); }, position::setColor},
       {"row 26", [](Console& c) { moveCursor(c, 26, 1); }, position::moveCursor},
       {"column 81", [](Console& c) { moveCursor(c, 1, 81); }, position::moveCursor},
       {"row 0", [](Console& c) { moveCursor(c, 0, 1); }, position::moveCursor},
