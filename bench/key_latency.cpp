@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "console/console.h"
+#include "flow/screens.h"
 #include "hosts/terminal/raw_mode.h"
 #include "vt/renderer.h"
-#include "flow/screens.h"
 
 namespace bench {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 std::int64_t threadCpuNow() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+  return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
 void writeAll(int fd, const std::string& bytes) {

@@ -20,7 +20,7 @@ constexpr int repetitions = 9;
 std::int64_t threadCpuNow() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+  return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
 // Laboratory-like singles: 0.1 to 1000 with a few decimals, some negative.

@@ -21,7 +21,7 @@ using SteadyClock = std::chrono::steady_clock;
 std::int64_t monotonicNow() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+  return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
 // The CPU time in nanoseconds, user and system together (the first field of schedstat); -1 when

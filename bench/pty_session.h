@@ -27,7 +27,7 @@ struct PtySession {
   std::string titleBytes;                        // what it wrote before the first key
   std::vector<std::int64_t> keyCpuNanoseconds;   // the program's CPU for each key
   std::vector<std::int64_t> keyWallNanoseconds;  // from the key sent to the last byte read
-  long maxRssKiB = 0;                            // from wait4, for the program alone
+  std::size_t maxRssKiB = 0;                     // from wait4, for the program alone
   int exitStatus = -1;
 };
 

@@ -6,6 +6,12 @@ function(zandiro_target target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # Names that hide others, functions without a declaration in a header, bases without a virtual
+  # destructor, overloads hidden in a derived class, C casts, and signed values turned unsigned
+  # unseen. GCC alone also flags a cast to the type a value already has.
+  target_compile_options(${target} PRIVATE -Wshadow -Wmissing-declarations -Wnon-virtual-dtor
+                                           -Woverloaded-virtual -Wold-style-cast -Wsign-conversion
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wuseless-cast>)
   if(ZANDIRO_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -21,6 +22,28 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The cells row by row. The program counts rows (1..25) and columns (1..80) from 1, in ints; the
+// functions below are the one place where such a position becomes an index of the arrays.
+using Row = std::array<Cell, columns>;
+using Grid = std::array<Row, rows>;
+
+constexpr std::size_t indexOf(int position) {
+  return static_cast<std::size_t>(position - 1);
+}
+
+inline Row& rowAt(Grid& grid, int row) {
+  return grid[indexOf(row)];
+}
+inline const Row& rowAt(const Grid& grid, int row) {
+  return grid[indexOf(row)];
+}
+inline Cell& cellAt(Grid& grid, int row, int column) {
+  return rowAt(grid, row)[indexOf(column)];
+}
+inline const Cell& cellAt(const Grid& grid, int row, int column) {
+  return rowAt(grid, row)[indexOf(column)];
+}
+
 struct ConsoleState {
   int foreground = 7;
   int background = 0;
@@ -31,16 +54,16 @@ struct ConsoleState {
 };
 
 struct Screen {
-  // cells[row - 1][column - 1]
-  std::array<std::array<Cell, columns>, rows> cells{};
+  // Reached through at(), rowAt() and cellAt(), by rows and columns counted from 1.
+  Grid cells{};
   ConsoleState state;
   // Counts every scroll of rows 1 to 24 since the start, so that a host can repeat the scrolls
   // since it was last shown the screen on its own display, as one scroll of that many rows,
   // instead of redrawing the rows that moved.
   std::uint64_t scrolls = 0;
 
-  const Cell& at(int row, int column) const { return cells[row - 1][column - 1]; }
-  Cell& at(int row, int column) { return cells[row - 1][column - 1]; }
+  const Cell& at(int row, int column) const { return cellAt(cells, row, column); }
+  Cell& at(int row, int column) { return cellAt(cells, row, column); }
 };
 
 }  // namespace console

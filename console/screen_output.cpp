@@ -18,8 +18,8 @@ Cell blankCell(const ConsoleState& state) {
 // colours in force. Row 25 never moves.
 void scrollUp(Screen& screen) {
   for (int row = 1; row < lastScrollingRow; ++row)
-    screen.cells[row - 1] = screen.cells[row];
-  screen.cells[lastScrollingRow - 1].fill(blankCell(screen.state));
+    rowAt(screen.cells, row) = rowAt(screen.cells, row + 1);
+  rowAt(screen.cells, lastScrollingRow).fill(blankCell(screen.state));
   ++screen.scrolls;
 }
 

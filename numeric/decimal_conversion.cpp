@@ -89,7 +89,7 @@ Decimal toDecimal(Extended value, int count) {
   const int twos = value.biasedExponent() == 0
                        ? lowestBitWeight
                        : value.biasedExponent() - Extended::exponentBias - 63;
-  const int bits = std::bit_width(significand) + twos;  // value < 2^bits
+  const int bits = 64 - std::countl_zero(significand) + twos;  // value < 2^bits
 
   // A first guess at the power of ten of the first digit, log10(2) being about 1233 / 4096;
   // the loop below corrects it from the quotient itself.

@@ -84,7 +84,7 @@ class Extended {
     };
     if (scientific) {
       const std::string rest = stripped(digits.substr(1));
-      const long power = static_cast<long>(exponent) - 1;
+      const long power = exponent - 1;
       std::string power3 = std::to_string(std::labs(power));
       power3.insert(0, 3 - std::min<std::size_t>(3, power3.size()), '0');
       out += digits.substr(0, 1) + (rest.empty() ? "" : "." + rest) + "E" +

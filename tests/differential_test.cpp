@@ -145,7 +145,8 @@ void expectListScreen(const ScriptedRun& run, const Lines& lines, const std::str
   const Screen& s = run.screen;
   EXPECT_EQ(run.end, EndReason::waiting) << label;
   for (int row = 1; row <= rows; ++row) {
-    std::string expected = row <= static_cast<int>(lines.size()) ? lines[row - 1] : "";
+    std::string expected =
+        row <= static_cast<int>(lines.size()) ? lines[console::indexOf(row)] : "";
     if (row == 22) {
       expected.resize(24, ' ');
       expected += keyPrompt;
@@ -222,7 +223,7 @@ TEST(CauseLists, EachLineWritesExactlyItsText) {
     });
     const int n = static_cast<int>(k.lines.size());
     for (int row = 1; row <= rows; ++row) {
-      const std::string line = row <= n ? k.lines[row - 1] : "";
+      const std::string line = row <= n ? k.lines[console::indexOf(row)] : "";
       const int width = static_cast<int>(line.size());
       std::string trimmed = line;
       trimmed.erase(trimmed.find_last_not_of(' ') + 1);

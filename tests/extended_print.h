@@ -2,6 +2,7 @@
 // the power of two of its last bit, so that a value one unit in the last place off stands out.
 #pragma once
 
+#include <cinttypes>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -12,8 +13,8 @@ namespace numeric {
 
 inline std::string fieldsOf(Extended x) {
   char text[64];
-  std::snprintf(text, sizeof text, "%c0x%016llx x 2^%d (biased exponent %d)",
-                x.negative() ? '-' : '+', static_cast<unsigned long long>(x.significand()),
+  std::snprintf(text, sizeof text, "%c0x%016" PRIx64 " x 2^%d (biased exponent %d)",
+                x.negative() ? '-' : '+', x.significand(),
                 (x.biasedExponent() == 0 ? 1 : x.biasedExponent()) - Extended::exponentBias - 63,
                 x.biasedExponent());
   return text;

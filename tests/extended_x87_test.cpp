@@ -209,7 +209,7 @@ TEST(WideningAgainstX87, FromDoubleFloatAndIntegersGivesTheSameBits) {
 
     const std::uint64_t u = random.next() >> random.between(0, 63);
     const auto s = static_cast<std::int64_t>(random.coin() ? u : ~u + 1);
-    const auto n = static_cast<int>(static_cast<std::int32_t>(bits));
+    const auto n = static_cast<std::int32_t>(bits);
     check(Extended(u), static_cast<long double>(u), "uint64 " + std::to_string(u));
     check(Extended(s), static_cast<long double>(s), "int64 " + std::to_string(s));
     check(Extended(n), static_cast<long double>(n), "int " + std::to_string(n));

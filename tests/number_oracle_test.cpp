@@ -33,6 +33,10 @@ int between(Random& rng, int low, int high) {
   return low + static_cast<int>(rng() % static_cast<std::uint64_t>(high - low + 1));
 }
 
+std::string zeros(int count) {
+  return std::string(static_cast<std::size_t>(count), '0');
+}
+
 bool coin(Random& rng) {
   return between(rng, 0, 1) == 1;
 }
@@ -87,8 +91,7 @@ TypedDecimal randomDecimal(Random& rng) {
   const int power = between(rng, -27, 27);
   const int trailingZeros = coin(rng) ? 0 : between(rng, 0, std::min(18 - significant, power + 27));
   const int leadingZeros = coin(rng) ? 0 : between(rng, 0, 18 - significant - trailingZeros);
-  const std::string mantissa =
-      std::string(leadingZeros, '0') + digits + std::string(trailingZeros, '0');
+  const std::string mantissa = zeros(leadingZeros) + digits + zeros(trailingZeros);
   const int effective = power - trailingZeros;
 
   const int length = static_cast<int>(mantissa.size());
@@ -195,11 +198,11 @@ class ExactText {
     mpfr_exp_t exponent = 0;
     mpfr_get_str(buffer, &exponent, 10, 16, magnitude_, MPFR_RNDN);
     // Beyond 10^999 either way the exponent takes four digits and the number 15 digits.
-    if (std::labs(static_cast<long>(exponent) - 1) > 999) {
+    if (std::labs(exponent - 1) > 999) {
       mpfr_get_str(buffer, &exponent, 10, 15, magnitude_, MPFR_RNDN);
     }
     const std::string digits(buffer);  // 0.d1d2...d16 x 10^exponent
-    const long power = static_cast<long>(exponent) - 1;
+    const long power = exponent - 1;
 
     std::string number;
     if (scientific) {

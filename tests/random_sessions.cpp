@@ -30,6 +30,8 @@ class Random {
   int between(int low, int high) {
     return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1));
   }
+  // A length or a place in a text, from 0 to most; the same draw as between(0, most).
+  std::size_t upTo(std::size_t most) { return next() % (most + 1); }
   bool percent(int chance) { return between(1, 100) <= chance; }
   template <std::size_t n>
   const char* pick(const char* const (&choices)[n]) {
@@ -71,8 +73,7 @@ std::string wideRanging(Random& random) {
   std::string text = random.percent(20) ? "-" : (random.percent(10) ? "+" : "");
   std::string mantissa = digits(random, random.between(1, 19));
   if (random.percent(60)) {
-    mantissa.insert(static_cast<std::size_t>(random.between(0, static_cast<int>(mantissa.size()))),
-                    ".");
+    mantissa.insert(random.upTo(mantissa.size()), ".");
   }
   text += mantissa;
   if (random.percent(85)) {
@@ -118,7 +119,7 @@ std::string entry(Random& random, int low, int high) {
                       : kind <= 70 ? nearLimit(random)
                       : kind <= 87 ? wideRanging(random)
                       : kind <= 94 ? radix(random)
-                                   : std::string(random.between(0, 2), ' ');
+                                   : std::string(random.upTo(2), ' ');
   if (random.percent(10)) value = edited(random, value);
   return value + "\r";
 }

@@ -72,7 +72,9 @@ class VirtualTerminal {
     }
   }
 
-  const VCell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  const VCell& cell(int row, int column) const {
+    return cells_[console::indexOf(row)][console::indexOf(column)];
+  }
   int row() const { return row_; }
   int column() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
@@ -81,13 +83,14 @@ class VirtualTerminal {
   int height() const { return height_; }
 
  private:
-  VCell& at(int row, int column) { return cells_[row - 1][column - 1]; }
+  std::vector<VCell>& line(int row) { return cells_[console::indexOf(row)]; }
+  VCell& at(int row, int column) { return line(row)[console::indexOf(column)]; }
 
   void lineFeed() {
     if (row_ == bottom_) {
       for (int r = top_; r < bottom_; ++r)
-        cells_[r - 1] = cells_[r];
-      for (VCell& cell : cells_[bottom_ - 1])
+        line(r) = line(r + 1);
+      for (VCell& cell : line(bottom_))
         cell = blank();
     } else if (row_ < height_) {
       ++row_;

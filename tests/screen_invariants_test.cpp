@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCell{"foreground_16", 2, 79, {'A', 16, 0, false}, "cell 2,79 has colours 16/0"},
         BadCell{"background_8", 25, 1, {'A', 15, 8, false}, "cell 25,1 has colours 15/8"},
         BadCell{"background_255", 1, 80, {'A', 0, 255, false}, "cell 1,80 has colours 0/255"}),
-    [](const testing::TestParamInfo<BadCell>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadCell>& test) { return std::string(test.param.name); });
 
 TEST(ScreenRule, LegalExtremesPass) {
   Screen screen;

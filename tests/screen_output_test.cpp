@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FittingCase{"two_at_column_80", 3, 80, 2, 4, 1, {4, 3, false}},
                       FittingCase{"one_at_column_80", 3, 80, 1, 3, 80, {4, 1, false}},
                       FittingCase{"empty_never_ends_line", 3, 80, 0, 3, 80, {3, 80, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScreenOutput, EightyCharactersThenEndLineLeavesAnEmptyRow) {
   const Screen s = draw([](Console& c) {

@@ -57,7 +57,7 @@ TEST(WindowsOutput, AFrameWritesTheRunsOfChangedRows) {
   for (const Case& c : cases) {
     Grid wanted = shown;
     for (const int row : c.changed)
-      wanted[row][79].character = '#';
+      console::cellAt(wanted, row + 1, console::columns).character = '#';
     EXPECT_EQ(changedRows(shown, wanted), c.runs) << c.what;
   }
   // A colour alone is a change, and so is a blink, which a console cannot show but the next

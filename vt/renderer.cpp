@@ -14,12 +14,15 @@
 
 namespace vt {
 
-using console::Screen;
 using console::Cell;
-using console::ConsoleState;
-using console::rows;
+using console::cellAt;
 using console::columns;
+using console::ConsoleState;
+using console::indexOf;
 using console::lastScrollingRow;
+using console::rowAt;
+using console::rows;
+using console::Screen;
 using console::tooSmallMessage;
 namespace {
 
@@ -127,7 +130,7 @@ class FrameWriter {
           if (d_.cursorRow != row) travelled_ = true;
           d_.cursorRow = row;
           for (int c = from; c < column; ++c) {
-            Cell& shown = d_.cells[row - 1][c - 1];
+            Cell& shown = cellAt(d_.cells, row, c);
             out_ += shown.character;
             shown = cellIn(shown.character, *d_.look);
           }
@@ -150,7 +153,7 @@ class FrameWriter {
       setLook(lookFor(row, column, wanted, underCursor));
     }
     out_ += c;
-    d_.cells[row - 1][column - 1] = cellIn(c, *d_.look);
+    cellAt(d_.cells, row, column) = cellIn(c, *d_.look);
     // Autowrap is off: after the last column the cursor stays there, or stands in column 81 on a
     // wider terminal; either way its column is no longer taken for granted, its row still is.
     d_.cursorColumn = column == columns ? 0 : column + 1;
@@ -189,9 +192,9 @@ class FrameWriter {
     std::move(d_.screenCells.begin() + n, d_.screenCells.begin() + lastScrollingRow,
               d_.screenCells.begin());
     std::move(d_.rowShown.begin() + n, d_.rowShown.begin() + lastScrollingRow, d_.rowShown.begin());
-    for (int r = lastScrollingRow - n; r < lastScrollingRow; ++r) {
-      cells[r].fill(Cell{Display::unknownCharacter, 0, 0, false});
-      d_.rowShown[r] = false;
+    for (int row = lastScrollingRow - n + 1; row <= lastScrollingRow; ++row) {
+      rowAt(cells, row).fill(Cell{Display::unknownCharacter, 0, 0, false});
+      d_.rowShown[indexOf(row)] = false;
     }
   }
 
@@ -203,7 +206,7 @@ class FrameWriter {
   void diffCells() {
     static_assert(sizeof(Cell) == 4);
     for (int row = 1; row <= rows; ++row) {
-      const auto r = static_cast<std::size_t>(row - 1);
+      const std::size_t r = indexOf(row);
       if (row == cursorRow_) {
         diffColumns(row, cursorColumn_, columns);
         continue;
@@ -221,7 +224,7 @@ class FrameWriter {
     for (int column = from; column <= to; ++column) {
       const Cell& wanted = screen_.at(row, column);
       const bool underCursor = isUnderCursor(row, column);
-      if (looksSame(d_.cells[row - 1][column - 1], wanted, underCursor)) continue;
+      if (looksSame(cellAt(d_.cells, row, column), wanted, underCursor)) continue;
       moveTo(row, column);
       paint(row, column, wanted, underCursor);
       if (underCursor) column = paintAhead(row, column);
@@ -237,7 +240,7 @@ class FrameWriter {
     int c = column;
     while (c < limit) {
       const Cell& wanted = screen_.at(row, c + 1);
-      const Cell& shown = d_.cells[row - 1][c];
+      const Cell& shown = cellAt(d_.cells, row, c + 1);
       if (visibleCharacter(wanted.character) != ' ' || !d_.look ||
           !looksSame(shown, wanted, false) || looksSame(shown, wanted, true) ||
           lookOf(wanted) != *d_.look) {
@@ -281,7 +284,7 @@ class FrameWriter {
     for (int c = column + 1; c <= columns; ++c) {
       const Cell& wanted = screen_.at(row, c);
       const bool underCursor = isUnderCursor(row, c);
-      if (looksSame(d_.cells[row - 1][c - 1], wanted, underCursor)) continue;
+      if (looksSame(cellAt(d_.cells, row, c), wanted, underCursor)) continue;
       if (wanted.background % 8 != blank.background || wanted.blink != blank.blink) break;
       if (visibleCharacter(wanted.character) != ' ' || underCursor) return lookOf(wanted);
     }
@@ -293,7 +296,7 @@ class FrameWriter {
   bool canRewrite(int row, int from, int to) const {
     if (!d_.look) return false;
     for (int c = from; c < to; ++c) {
-      const Cell& shown = d_.cells[row - 1][c - 1];
+      const Cell& shown = cellAt(d_.cells, row, c);
       if (shown.character == Display::unknownCharacter) return false;
       if (!looksSame(cellIn(shown.character, *d_.look), shown, isUnderCursor(row, c))) {
         return false;

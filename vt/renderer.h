@@ -16,10 +16,10 @@
 
 namespace vt {
 
-using console::Screen;
 using console::Cell;
-using console::rows;
 using console::columns;
+using console::rows;
+using console::Screen;
 
 // The colours and blink that the terminal writes characters in.
 struct Look {
@@ -57,7 +57,7 @@ struct Display {
   // False at start, after a resize and after a resume: the next frame repaints everything.
   bool known = false;
   // A cell whose character is unknownCharacter is sent again whatever the screen holds.
-  std::array<std::array<Cell, columns>, rows> cells{};
+  console::Grid cells{};
   // The screen's scroll count that the cells stand for.
   std::uint64_t scrolls = 0;
   // 0 when not known. After the last column is written the row is still known but the column is
@@ -71,7 +71,7 @@ struct Display {
   // The screen's cells as the last frame brought the terminal to them, and for each row whether
   // the terminal's row still looks like that: a row the screen has not changed since is not
   // looked at cell by cell again.
-  std::array<std::array<Cell, columns>, rows> screenCells{};
+  console::Grid screenCells{};
   std::array<bool, rows> rowShown{};
 
   static constexpr char unknownCharacter = '\0';

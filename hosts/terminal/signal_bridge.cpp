@@ -87,7 +87,9 @@ extern "C" void fatalSignal(int signal) {
   std::abort();
 }
 
-void install(std::size_t slot, int signal, void (*handler)(int), int flags) {
+// The flags as the SA_ constants give them, some of which are unsigned; sa_flags is an int that
+// holds their bits.
+void install(std::size_t slot, int signal, void (*handler)(int), unsigned flags) {
   Installed& entry = installedHandlers[slot];
   entry.signal = signal;
   entry.installed = false;
@@ -97,7 +99,7 @@ void install(std::size_t slot, int signal, void (*handler)(int), int flags) {
   if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
   struct sigaction action {};
   action.sa_handler = handler;
-  action.sa_flags = flags;
+  action.sa_flags = static_cast<int>(flags);
   sigemptyset(&action.sa_mask);
   for (int s : recordedSignals)
     sigaddset(&action.sa_mask, s);

@@ -2,6 +2,7 @@
 #include "hosts/windows/console_output.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "console/program_end.h"
@@ -9,12 +10,13 @@
 
 namespace hosts::windows {
 
-using console::Screen;
 using console::Cell;
-using console::rows;
 using console::columns;
-using console::ProgramEnd;
 using console::EndReason;
+using console::ProgramEnd;
+using console::rowAt;
+using console::rows;
+using console::Screen;
 using console::tooSmallMessage;
 namespace {
 
@@ -33,6 +35,13 @@ CHAR_INFO blank(WORD attributes) {
   return c;
 }
 
+// A whole window of blanks, row by row.
+std::vector<CHAR_INFO> blankWindow(const Window& window, WORD attributes) {
+  const auto count =
+      static_cast<std::size_t>(window.columns) * static_cast<std::size_t>(window.rows);
+  return std::vector<CHAR_INFO>(count, blank(attributes));
+}
+
 }  // namespace
 
 CHAR_INFO charInfoOf(const Cell& cell) {
@@ -46,7 +55,7 @@ std::vector<RowRun> changedRows(const std::optional<Grid>& shown, const Grid& wa
   if (!shown) return {RowRun{0, rows - 1}};
   std::vector<RowRun> runs;
   for (int row = 0; row < rows; ++row) {
-    if ((*shown)[row] == wanted[row]) continue;
+    if (rowAt(*shown, row + 1) == rowAt(wanted, row + 1)) continue;
     if (!runs.empty() && runs.back().last == row - 1) {
       runs.back().last = row;
     } else {
@@ -72,13 +81,11 @@ void ConsoleOutput::measure() {
 
 void ConsoleOutput::show(const Screen& screen) {
   if (!shown_) {
-    std::vector<CHAR_INFO> cells(static_cast<std::size_t>(window_.columns) * window_.rows,
-                                 blank(blankAttributes_));
-    for (int row = 0; row < rows; ++row) {
-      for (int column = 0; column < columns; ++column) {
-        cells[static_cast<std::size_t>(row) * window_.columns + column] =
-            charInfoOf(screen.cells[row][column]);
-      }
+    std::vector<CHAR_INFO> cells = blankWindow(window_, blankAttributes_);
+    for (int row = 1; row <= rows; ++row) {
+      std::ranges::transform(rowAt(screen.cells, row),
+                             cells.begin() + static_cast<std::ptrdiff_t>(row - 1) * window_.columns,
+                             charInfoOf);
     }
     writeWhole(cells);
   } else {
@@ -86,7 +93,7 @@ void ConsoleOutput::show(const Screen& screen) {
       std::vector<CHAR_INFO> cells;
       cells.reserve(static_cast<std::size_t>(run.last - run.first + 1) * columns);
       for (int row = run.first; row <= run.last; ++row) {
-        for (const Cell& cell : screen.cells[row])
+        for (const Cell& cell : rowAt(screen.cells, row + 1))
           cells.push_back(charInfoOf(cell));
       }
       write(cells, columns, run.last - run.first + 1, run.first, 0);
@@ -97,8 +104,7 @@ void ConsoleOutput::show(const Screen& screen) {
 }
 
 void ConsoleOutput::showTooSmall() {
-  std::vector<CHAR_INFO> cells(static_cast<std::size_t>(window_.columns) * window_.rows,
-                               blank(blankAttributes_));
+  std::vector<CHAR_INFO> cells = blankWindow(window_, blankAttributes_);
   const std::string message = tooSmallMessage(window_.columns, window_.rows);
   for (std::size_t i = 0; i < message.size(); ++i)
     cells[i].Char.UnicodeChar = static_cast<WCHAR>(message[i]);

@@ -15,13 +15,12 @@
 
 namespace hosts::windows {
 
-using console::Screen;
 using console::Cell;
-using console::rows;
 using console::columns;
+using console::rows;
+using console::Screen;
 
-// The cells of a screen.
-using Grid = decltype(Screen::cells);
+using console::Grid;
 
 // A cell as the console holds it: the character (the Console writes only 32-126), and the PC
 // colour numbers, which are the attribute's two nibbles as they stand: foreground | background

@@ -99,7 +99,7 @@ TEST_P(Reports, ShowAsScriptedAndTheMenuFollows) {
 INSTANTIATE_TEST_SUITE_P(EveryKind,
                          Reports,
                          ::testing::ValuesIn(reportCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace e2e

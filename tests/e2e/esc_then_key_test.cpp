@@ -131,8 +131,8 @@ TEST_P(EscThenKey, IsTheEscKeyAndThenThatKey) {
   expectPaneShows(tmux, c.model);
 }
 
-INSTANTIATE_TEST_SUITE_P(InOneWrite, EscThenKey, ::testing::ValuesIn(cases), [](const auto& info) {
-  return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(InOneWrite, EscThenKey, ::testing::ValuesIn(cases), [](const auto& test) {
+  return std::string(test.param.name);
 });
 
 }  // namespace

@@ -37,7 +37,7 @@ constexpr std::string_view lines[] = {
 // One flood, the same for the same seed.
 std::string keyFlood(std::uint32_t seed) {
   std::mt19937 random(seed);
-  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const auto pick = [&](std::size_t n) -> std::size_t { return random() % n; };
   const auto byteIn = [&](int from, int to) {
     return static_cast<char>(from +
                              static_cast<int>(pick(static_cast<std::size_t>(to - from + 1))));

@@ -200,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(AtEachWait,
                          EndingFaults,
                          ::testing::Combine(::testing::ValuesIn(places),
                                             ::testing::ValuesIn(faults)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + "_" +
+                                  std::get<1>(test.param).name;
                          });
 
 // The value entry with "4" typed; the suspends and the resize come back to exactly this.
@@ -508,7 +508,7 @@ TEST_P(TypedBlind, KeysChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(WhileTooSmall,
                          TypedBlind,
                          ::testing::ValuesIn(blindCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The break key is no typed key: while the terminal is too small it ends an entry at once, and at
 // a "PRESS <ENTER> TO CONTINUE" wait, as ever, at the next key, which there must be a screen for.
@@ -583,7 +583,7 @@ TEST_P(ClosedTerminal, TheProgramEndsByItselfPromptly) {
 INSTANTIATE_TEST_SUITE_P(AtEachWait,
                          ClosedTerminal,
                          ::testing::ValuesIn(places),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A shell that ends with its terminal, as a login shell does: the kernel hangs the program up
 // too, and it ends just as promptly.

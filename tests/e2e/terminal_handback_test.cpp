@@ -107,8 +107,8 @@ TEST_P(ProgramEnds, GivesTheTerminalBackAsFound) {
   EXPECT_EQ(tmux.cursor(), c.cursor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, ProgramEnds, ::testing::ValuesIn(endCases), [](const auto& info) {
-  return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramEnds, ::testing::ValuesIn(endCases), [](const auto& test) {
+  return std::string(test.param.name);
 });
 
 // The cells in any colour but the terminal's own, as "row,column" (the first few).
@@ -184,8 +184,8 @@ TEST_P(Quit, LeavesTheShellsLinesInTheTerminalsColours) {
   EXPECT_EQ(cellsInProgramColours(after), "") << after.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, Quit, ::testing::ValuesIn(quitCases), [](const auto& info) {
-  return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Ends, Quit, ::testing::ValuesIn(quitCases), [](const auto& test) {
+  return std::string(test.param.name);
 });
 
 // What the user sees at the shell afterwards: its prompt at the start of a row of its own, never
@@ -252,8 +252,8 @@ TEST_P(ShellPrompt, StartsAtColumnOneOfARowOfItsOwn) {
   EXPECT_EQ(tmux.capture().rowText(c.promptRow), "$ " + command.substr(0, 78));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, ShellPrompt, ::testing::ValuesIn(promptCases), [](const auto& info) {
-  return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Ends, ShellPrompt, ::testing::ValuesIn(promptCases), [](const auto& test) {
+  return std::string(test.param.name);
 });
 
 TEST(ProgramEnds, EndsByItselfWhenItsTerminalIsClosed) {

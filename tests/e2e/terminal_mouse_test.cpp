@@ -80,7 +80,7 @@ TEST_P(MouseReports, ChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(InOneWrite,
                          MouseReports,
                          ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Polls until the pane's mouse reporting is on or off as asked.
 bool waitForMouseReporting(TmuxSession& tmux, bool on) {

@@ -207,7 +207,7 @@ void applySgr(Colour& c, const std::vector<int>& params) {
       c.blink = false;
     } else if (p == 38 || p == 48) {
       // 256-colour and direct-colour forms are not this program's; skip their arguments.
-      if (i + 1 < params.size()) i += params[i + 1] == 5 ? 2 : 4;
+      if (i + 1 < params.size()) i += params[i + 1] == 5 ? std::size_t{2} : std::size_t{4};
     }
   }
 }

@@ -35,8 +35,7 @@ std::string stateOf(HANDLE input, HANDLE output) {
   char line[200];
   std::snprintf(line, sizeof line,
                 "input-mode %lx output-mode %lx cursor %lu %s attributes %x code-pages %u %u",
-                static_cast<unsigned long>(inputMode), static_cast<unsigned long>(outputMode),
-                static_cast<unsigned long>(cursor.dwSize), cursor.bVisible ? "shown" : "hidden",
+                inputMode, outputMode, cursor.dwSize, cursor.bVisible ? "shown" : "hidden",
                 info.wAttributes, GetConsoleCP(), GetConsoleOutputCP());
   return line;
 }
@@ -67,7 +66,7 @@ int run(const char* program) {
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                       &startup, &started)) {
     std::fprintf(stderr, "zandiro_console_probe: %s could not be started (%lu)\n", program,
-                 static_cast<unsigned long>(GetLastError()));
+                 GetLastError());
     return 121;
   }
   writeFile("program-pid", std::to_string(started.dwProcessId));
@@ -83,8 +82,8 @@ int run(const char* program) {
 int dump(DWORD pid) {
   FreeConsole();
   if (!AttachConsole(pid)) {
-    std::fprintf(stderr, "zandiro_console_probe: no console of process %lu (%lu)\n",
-                 static_cast<unsigned long>(pid), static_cast<unsigned long>(GetLastError()));
+    std::fprintf(stderr, "zandiro_console_probe: no console of process %lu (%lu)\n", pid,
+                 GetLastError());
     return 1;
   }
   const HANDLE output =
@@ -129,7 +128,7 @@ int dump(DWORD pid) {
 int main(int argc, char** argv) {
   const std::string command = argc == 3 ? argv[1] : "";
   if (command == "run") return run(argv[2]);
-  if (command == "dump") return dump(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
+  if (command == "dump") return dump(std::strtoul(argv[2], nullptr, 10));
   std::fputs("usage: zandiro_console_probe (run PROGRAM | dump PID)\n", stderr);
   return 2;
 }

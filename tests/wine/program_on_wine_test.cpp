@@ -201,8 +201,8 @@ TEST_P(WineEnds, GiveTheConsoleBackAsFound) {
   EXPECT_EQ(tmux.cursor(), c.cursor) << left.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, WineEnds, ::testing::ValuesIn(endCases), [](const auto& info) {
-  return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Ends, WineEnds, ::testing::ValuesIn(endCases), [](const auto& test) {
+  return std::string(test.param.name);
 });
 
 // Wine's console on a terminal has the terminal's size, which it does not follow afterwards: a
