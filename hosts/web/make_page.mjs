@@ -1,21 +1,44 @@
 // Makes the one-file web page: the markup of page.html with page.css as its style, after the
-// colour rules made from the one palette, and, as its one script, page.js, the program's loader,
-// the program's WebAssembly in base64 and the cursor's pictures. The page's
-// Content-Security-Policy names the hashes of exactly that style and that script, so that nothing
-// else can run or be styled, and allows pictures only from data: addresses (the cursor's, inside
-// the script), so that nothing can be fetched.
+// colour rules made from the one palette, and, as its one script, the modules of script/ packed
+// into one with the two that the build makes (the numbers of the wire between the web host and
+// the page, and the text of each ending), the program's loader, the program's WebAssembly in
+// base64 and the cursor's pictures. The page's Content-Security-Policy names the hashes of
+// exactly that style and that script, so that nothing else can run or be styled, and allows
+// pictures only from data: addresses (the cursor's, inside the script), so that nothing can be
+// fetched.
 //
 // Usage: node make_page.mjs <folder of page.html> <program .js> <program .wasm> <output .html>
+//            [<depfile>]
+// With a depfile, writes there, as make has it, every file the page is made from (this script
+// and its helpers included), so that the build makes the page again when any of them changes.
+//        node make_page.mjs --inputs <folder of page.html>
+// Prints those files, one a line, and makes nothing.
 import {createHash} from 'node:crypto';
-import {readFileSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
-import {readPalette} from './palette.cjs';
+import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
-const [pageFolder, programScript, programWasm, output] = process.argv.slice(2);
+// The helpers are CommonJS, which the browser tests share; what they load stays listed in the
+// require cache, which gives the page's inputs that this script runs.
+const require = createRequire(import.meta.url);
+const {paletteFile, readPalette} = require('./palette.cjs');
+const {packScript} = require('./pack_script.cjs');
+const {endingsModule, wireModule} = require('./page_constants.cjs');
+
+const inputsMode = process.argv[2] === '--inputs';
+const [pageFolder, programScript, programWasm, output, depfile] =
+    inputsMode ? [process.argv[3]] : process.argv.slice(2);
+// Every file the page is made from.
+const inputs = new Set([fileURLToPath(import.meta.url), ...Object.keys(require.cache)]);
+inputs.add(paletteFile);
 // Each text is read with its line ends as LF alone: a browser reads CR LF and a lone CR in the page
 // as LF before it hashes the script and the style, so the hashes below must be of those texts,
 // whatever line ends the checkout gave the sources.
-const read = (path) => readFileSync(path, 'utf8').replace(/\r\n?/g, '\n');
+const read = (path) => {
+  inputs.add(resolve(path));
+  return readFileSync(path, 'utf8').replace(/\r\n?/g, '\n');
+};
 
 // The 16 PC colours (console/palette.txt): the style names them --pc0 to --pc15, and the
 // classes f0 to f15 (the character) and b0 to b7 (the cell) give them.
@@ -87,9 +110,33 @@ const cursorPictures = palette.map((colour) => {
   return {blinking: dataAddress(blinking), still: dataAddress(still)};
 });
 
+// The page's own script: the modules of script/, and the two the build makes.
+const scriptFolder = join(pageFolder, 'script');
+const modules = {wire: wireModule(pageFolder, read), endings: endingsModule(pageFolder, read)};
+for (const file of readdirSync(scriptFolder).filter((name) => name.endsWith('.js')).sort()) {
+  const name = file.slice(0, -'.js'.length);
+  if (name in modules) throw new Error(`script/${file}: the build makes ${file}`);
+  modules[name] = read(join(scriptFolder, file));
+}
+const pageScript = [
+  "// The page's script, packed from the modules of hosts/web/script/ by make_page.mjs.",
+  "'use strict';",
+  '',
+  '// Called once the program\'s script has loaded, with its factory, its WebAssembly (base64) and',
+  "// the cursor's pictures.",
+  `var zandiroStart = ${packScript(modules, 'run', 'start')};`,
+  '',
+].join('\n');
 const style = colourRules + read(join(pageFolder, 'page.css'));
+const markup = read(join(pageFolder, 'page.html'));
+
+if (inputsMode) {
+  for (const input of [...inputs].sort()) console.log(input);
+  process.exit(0);
+}
+
 const script = [
-  read(join(pageFolder, 'page.js')),
+  pageScript,
   read(programScript),
   `zandiroStart(createZandiro, "${readFileSync(programWasm).toString('base64')}", ` +
       `${JSON.stringify(cursorPictures)});\n`,
@@ -109,8 +156,14 @@ const policy = [
 ].join('; ');
 
 const filled = {csp: policy, style, script};
-const page = read(join(pageFolder, 'page.html')).replace(/\{\{(\w+)\}\}/g, (_, name) => {
+const page = markup.replace(/\{\{(\w+)\}\}/g, (_, name) => {
   if (!(name in filled)) throw new Error(`page.html names an unknown part {{${name}}}`);
   return filled[name];
 });
 writeFileSync(output, page);
+
+if (depfile) {
+  const pageInputs = [...inputs].filter((input) => input !== resolve(programScript)).sort();
+  const escaped = (path) => path.replace(/ /g, '\\ ').replace(/\$/g, '$$$$');
+  writeFileSync(depfile, `${escaped(resolve(output))}: ${pageInputs.map(escaped).join(' ')}\n`);
+}

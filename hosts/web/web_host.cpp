@@ -5,9 +5,12 @@
 #include <emscripten.h>
 
 #include "console/break_request.h"
+#include "hosts/web/page_wire.h"
 #include "hosts/web/web_keys.h"
 
 namespace {
+
+namespace wire = hosts::web::wire;
 
 // clang-format off
 // The cells as two bytes each, row by row; the page reads them before the call returns.
@@ -17,15 +20,16 @@ EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int cursorRow, int c
                       cursorVisible !== 0);
 });
 
-// The next key: -1 when none waits, the character code for a character key, 256 plus the scan
-// code for a key without one.
+// The next key: wire::keyNone when none waits, the character code for a character key,
+// wire::scanKeyBase plus the scan code for a key without one.
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 
 EM_JS(int, pageKeyWaiting, (), { return Module.page.keyWaiting() ? 1 : 0; });
 
 EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
 
-// Suspends the program until a key waits or the break key is pressed; 1 for the break key.
+// Suspends the program until a key waits or the break key is pressed: wire::wokenByKey or
+// wire::wokenByBreak.
 EM_ASYNC_JS(int, pageWaitForKey, (), { return await Module.page.waitForKey(); });
 
 EM_JS(void, pageEnded, (const char* ending, int endingLength, int cursorRow, int cursorColumn,
@@ -46,57 +50,55 @@ EM_JS(void, pageConnect, (char* text, int size), {
 });
 // clang-format on
 
-constexpr int keyNone = -1;
-constexpr int scanKeyBase = 256;
-
 // The key event the page asks about: its key and code names, each a string of at most
 // keyTextSize - 1 bytes (the longest name the program knows is far shorter).
 constexpr int keyTextSize = 32;
 char keyText[2 * keyTextSize];
 
 int pageCode(console::Key key) {
-  return key.kind == console::Key::Kind::scan ? scanKeyBase + key.code : key.code;
+  return key.kind == console::Key::Kind::scan ? wire::scanKeyBase + key.code : key.code;
 }
 
 }  // namespace
 
-// What the page does with a key event, for the page's keydown handler: -1 nothing, -2 the break
-// key, -3 leave it to the browser; else the keys to type, each as the page queues them (the
-// character code, or 256 plus the scan code), the first plus 512 times the second (0 for none).
-// Flags: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr, 16 text selected.
+// What the page does with a key event, for the page's keydown handler: nothing, the break key or
+// leave it to the browser; else the keys to type, each as the page queues them, the first plus
+// wire::secondKey times the second (0 for none). The flags are the wire's modifier bits.
 extern "C" EMSCRIPTEN_KEEPALIVE int zandiroKeyOf(int flags) {
   using hosts::web::KeyAction;
   const std::string_view key(keyText);
   const std::string_view code(keyText + keyTextSize);
-  const KeyAction action = hosts::web::keyAction({.key = key,
-                                                    .code = code,
-                                                    .shift = (flags & 1) != 0,
-                                                    .ctrl = (flags & 2) != 0,
-                                                    .alt = (flags & 4) != 0,
-                                                    .altGraph = (flags & 8) != 0,
-                                                    .textSelected = (flags & 16) != 0});
+  const KeyAction action =
+      hosts::web::keyAction({.key = key,
+                             .code = code,
+                             .shift = (flags & wire::shiftFlag) != 0,
+                             .ctrl = (flags & wire::ctrlFlag) != 0,
+                             .alt = (flags & wire::altFlag) != 0,
+                             .altGraph = (flags & wire::altGraphFlag) != 0,
+                             .textSelected = (flags & wire::textSelectedFlag) != 0});
   switch (action.kind) {
     case KeyAction::Kind::ignore:
-      return -1;
+      return wire::keyNone;
     case KeyAction::Kind::breakKey:
-      return -2;
+      return wire::keyBreak;
     case KeyAction::Kind::browser:
-      return -3;
+      return wire::keyBrowser;
     case KeyAction::Kind::type:
       break;
   }
-  return pageCode(action.keys[0]) + (action.count > 1 ? 512 * pageCode(action.keys[1]) : 0);
+  return pageCode(action.keys[0]) +
+         (action.count > 1 ? wire::secondKey * pageCode(action.keys[1]) : 0);
 }
 
 namespace hosts::web {
 
-using console::Key;
-using console::Screen;
+using console::breakRequested;
 using console::Cell;
 using console::ConsoleState;
 using console::EndReason;
-using console::breakRequested;
+using console::Key;
 using console::reasonName;
+using console::Screen;
 
 WebHost::WebHost() {
   pageConnect(keyText, keyTextSize);
@@ -108,7 +110,9 @@ void WebHost::present(const Screen& screen) {
     for (const Cell& cell : row) {
       cells_[i++] = static_cast<std::uint8_t>(cell.character);
       cells_[i++] = static_cast<std::uint8_t>(
-          (cell.foreground & 0x0F) | ((cell.background & 0x07) << 4) | (cell.blink ? 0x80 : 0));
+          (cell.foreground & wire::foregroundMask) |
+          ((cell.background & wire::backgroundMask) << wire::backgroundShift) |
+          (cell.blink ? wire::blinkBit : 0));
     }
   }
   const ConsoleState& s = screen.state;
@@ -122,8 +126,9 @@ bool WebHost::keyWaiting() {
 
 std::optional<Key> WebHost::takeKey() {
   const int key = pageTakeKey();
-  if (key == keyNone) return std::nullopt;
-  if (key >= scanKeyBase) return Key::scan(static_cast<std::uint8_t>(key - scanKeyBase));
+  if (key == wire::keyNone) return std::nullopt;
+  if (key >= wire::scanKeyBase)
+    return Key::scan(static_cast<std::uint8_t>(key - wire::scanKeyBase));
   return Key::character(static_cast<std::uint8_t>(key));
 }
 
@@ -132,7 +137,7 @@ std::optional<Key> WebHost::takeKey() {
 // before, while it drew, the page keeps and reports at this next wait. Either way it is recorded
 // as the terminal's signal handler would record it, and the Console honours it at its next point.
 void WebHost::waitForKey() {
-  if (pageWaitForKey() != 0) breakRequested = true;
+  if (pageWaitForKey() == wire::wokenByBreak) breakRequested = true;
 }
 
 void WebHost::discardTypeAhead() {

@@ -37,7 +37,7 @@ class WebHost : public Host {
   void finish(const Screen& screen, EndReason reason, std::string_view message = {});
 
  private:
-  // Each cell as two bytes: the character, then foreground | background << 4 | blink << 7.
+  // Each cell as two bytes: the character, then its attribute byte (hosts/web/page_wire.h).
   std::array<std::uint8_t, rows * columns * 2> cells_{};
 };
 

@@ -27,13 +27,16 @@ function(zandiro_web_page program page)
     -sASSERTIONS=0
     -sSUPPORT_LONGJMP=0)
 
+  # make_page.mjs writes the depfile: every file it reads (the markup, the style, the script's
+  # modules, the palette, the headers the wire and the endings are taken from, and itself and its
+  # helpers), so that a change to any of them makes the page again.
   set(dir ${ZANDIRO_WEB_PAGE_DIR})
   add_custom_command(
     OUTPUT ${page}
     COMMAND node ${dir}/make_page.mjs ${dir} $<TARGET_FILE:${program}>
-            $<TARGET_FILE_DIR:${program}>/zandiro.wasm ${page}
-    DEPENDS ${program} ${dir}/make_page.mjs ${dir}/page.html ${dir}/page.css ${dir}/page.js
-            ${PROJECT_SOURCE_DIR}/console/palette.txt
+            $<TARGET_FILE_DIR:${program}>/zandiro.wasm ${page} ${page}.d
+    DEPENDS ${program}
+    DEPFILE ${page}.d
     COMMENT "Making the web page ${page}"
     VERBATIM)
   add_custom_target(zandiro_page ALL DEPENDS ${page})

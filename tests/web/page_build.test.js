@@ -15,18 +15,32 @@ const programScript =
 test('a page built from sources with CR LF line ends runs', async ({ page }) => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zandiro-crlf-'));
   try {
-    // The page's folder and the palette beside it, as they lie in the checkout.
-    const sources = [
-      ...fs.readdirSync(path.join(repository, 'hosts/web')).map((name) => `hosts/web/${name}`),
-      'console/palette.txt',
-    ];
+    // Every file the page is made from, as the page's build lists them, where they lie in the
+    // checkout.
+    const sources = execFileSync('node', [
+      path.join(repository, 'hosts/web/make_page.mjs'),
+      '--inputs',
+      path.join(repository, 'hosts/web'),
+    ])
+      .toString()
+      .trim()
+      .split('\n')
+      .map((input) => path.relative(repository, input));
+    expect(sources).toEqual(
+      expect.arrayContaining([
+        'hosts/web/page.html',
+        'hosts/web/script/run.js',
+        'console/palette.txt',
+        'console/program_end.h',
+      ]),
+    );
     for (const source of sources) {
       const text = fs.readFileSync(path.join(repository, source), 'utf8');
       const copy = path.join(folder, source);
       fs.mkdirSync(path.dirname(copy), { recursive: true });
       fs.writeFileSync(copy, text.replace(/\r?\n/g, '\r\n'));
     }
-    expect(fs.readFileSync(path.join(folder, 'hosts/web/page.js'), 'utf8')).toContain('\r\n');
+    expect(fs.readFileSync(path.join(folder, 'hosts/web/script/run.js'), 'utf8')).toContain('\r\n');
     const built = path.join(folder, 'zandiro.html');
     execFileSync('node', [
       path.join(folder, 'hosts/web/make_page.mjs'),

@@ -106,3 +106,37 @@ test.describe('axe-core', () => {
     });
   }
 });
+
+// Backspace in an entry, with what is typed before it: the live region is not touched (a screen
+// reader would read out again whatever it were given), and still holds what the wait before the
+// typing told.
+const backspaces = [
+  ['a character typed and deleted', toEntry, '4', '{Backspace}'],
+  ['the entry emptied by two', toEntry, '45', '{Backspace}{Backspace}'],
+  ['an empty entry, nothing to delete', toEntry, '', '{Backspace}'],
+  ['the next value, below one told', `${toEntry}40{Enter}`, '7.', '{Backspace}'],
+];
+for (const [name, before, typed, backspace] of backspaces) {
+  test(`Backspace tells the live region nothing new: ${name}`, async ({ page }) => {
+    await openPage(page);
+    await pressKeys(page, before);
+    await expectNativeScreen(page, keysToScript(before), 'the entry');
+    await expect.poll(() => liveRegion(page), { message: 'the entry told' }).not.toEqual([]);
+    const told = await liveRegion(page);
+    await pressKeys(page, typed);
+    await expectNativeScreen(page, keysToScript(before + typed), 'the characters typed');
+    await page.evaluate(() => {
+      window.spokenChanges = new MutationObserver(() => {});
+      window.spokenChanges.observe(document.getElementById('spoken'), {
+        childList: true,
+        subtree: true,
+        characterData: true,
+      });
+    });
+    await pressKeys(page, backspace);
+    await expectNativeScreen(page, keysToScript(before + typed + backspace), 'after Backspace');
+    const changes = await page.evaluate(() => window.spokenChanges.takeRecords().length);
+    expect(changes, 'changes to the live region').toBe(0);
+    expect(await liveRegion(page)).toEqual(told);
+  });
+}

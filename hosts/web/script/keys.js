@@ -1,0 +1,162 @@
+// The keys: the keyboard's key events (through the program's own key table) and pastes turned
+// into the program's keys, PC character codes and scan codes as the terminal host delivers them,
+// waiting here in the order typed until the program takes them; and the program's key wait,
+// woken by a key or the break key.
+import {selectedText} from './copy.js';
+import {keepBlinking} from './cursor.js';
+import {changedRows, tell, tookKey} from './reader.js';
+import {
+  altFlag, altGraphFlag, ctrlFlag, enterKey, keyBreak, keyBrowser, keyNone, secondKey, shiftFlag,
+  textSelectedFlag, wokenByBreak, wokenByKey,
+} from './wire.js';
+
+// The keys wait here in the order typed: a character code, or the scan key base plus a scan code.
+let keys = [];
+let nextKey = 0;
+let breakPending = false;
+let wake = null;  // resolves the program's key wait: woken by a key or by the break key
+let running = false;  // whether a run takes the keys
+
+function push(key) {
+  if (!running) return;
+  keepBlinking();
+  keys.push(key);
+  if (wake) {
+    const resume = wake;
+    wake = null;
+    resume(wokenByKey);
+  }
+}
+
+function pressBreak() {
+  if (!running) return;
+  keepBlinking();
+  if (wake) {
+    const resume = wake;
+    wake = null;
+    resume(wokenByBreak);
+  } else {
+    breakPending = true;
+  }
+}
+
+function discardKeys() {
+  keys = [];
+  nextKey = 0;
+}
+
+const keyWaiting = () => nextKey < keys.length;
+function takeKey() {
+  if (nextKey >= keys.length) return keyNone;
+  const key = keys[nextKey++];
+  if (nextKey === keys.length) discardKeys();
+  tookKey(key);
+  return key;
+}
+function waitForKey() {
+  if (breakPending) {
+    breakPending = false;
+    return Promise.resolve(wokenByBreak);
+  }
+  if (nextKey < keys.length) return Promise.resolve(wokenByKey);
+  tell(changedRows());
+  return new Promise((resolve) => { wake = resolve; });
+}
+
+// What a key event stands for, asked of the program, which maps the browser's key names through
+// its one key table: nothing, the break key, a key left to the browser (copy with text selected,
+// paste, print, zoom and the like), else one or two keys. The program hands over the function
+// when it starts; until then keys wait here as the events said them.
+let keyOfProgram = null;
+let unread = [];
+function flagsOf(event) {
+  const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+  return (event.shiftKey ? shiftFlag : 0) | (event.ctrlKey ? ctrlFlag : 0) |
+         (event.altKey ? altFlag : 0) | (altGraph ? altGraphFlag : 0) |
+         (selectedText() ? textSelectedFlag : 0);
+}
+function keyOf(key, code, flags) {
+  const answer = keyOfProgram(key, code, flags);
+  if (answer === keyBreak) return 'break';
+  if (answer === keyBrowser) return 'browser';
+  if (answer < 0) return null;
+  return answer >= secondKey ? [answer % secondKey, Math.floor(answer / secondKey)] : answer;
+}
+function connect(keyOfInProgram) {
+  keyOfProgram = keyOfInProgram;
+  const waiting = unread;
+  unread = [];
+  for (const [key, code, flags] of waiting) act(keyOf(key, code, flags));
+}
+
+function act(key) {
+  if (key === 'break') {
+    pressBreak();
+  } else if (Array.isArray(key)) {
+    key.forEach(push);
+  } else if (key !== null && key !== 'browser') {
+    push(key);
+  }
+}
+
+// A run takes the keys from its start, with none waiting and no break pending, to its end.
+function takeKeys(taken) {
+  running = taken;
+  if (!taken) wake = null;
+  discardKeys();
+  breakPending = false;
+  keyOfProgram = null;
+  unread = [];
+}
+const takingKeys = () => running;
+
+window.addEventListener('keydown', (event) => {
+  // An event that only calls itself keydown (some extensions and scripts send such) says no key.
+  if (!(event instanceof KeyboardEvent) || typeof event.key !== 'string' ||
+      typeof event.code !== 'string') {
+    return;
+  }
+  // The browser's own F1-F12 and Backspace never act on the page, also once a run has ended.
+  const browserKey = /^F[0-9]+$/.test(event.key) || event.key === 'Backspace';
+  if (!running || event.isComposing || event.metaKey) {
+    if (browserKey && !event.isComposing) event.preventDefault();
+    return;
+  }
+  if (keyOfProgram === null) {
+    unread.push([event.key, event.code, flagsOf(event)]);
+    if (browserKey) event.preventDefault();
+    return;
+  }
+  const key = keyOf(event.key, event.code, flagsOf(event));
+  if (key === 'browser') return;
+  if (key !== null || browserKey) event.preventDefault();
+  act(key);
+}, true);
+
+// Text is typed: each character as its key, a line break (CR, LF or both) as Enter.
+function typeText(text) {
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (code === 13 || code === 10) {
+      push(enterKey);
+      if (code === 13 && text.charCodeAt(i + 1) === 10) i++;
+    } else if (code >= 1 && code <= 255) {
+      push(code);
+    }
+  }
+}
+// A paste is typed as values, each ended by Enter: a row copied from a spreadsheet or a
+// laboratory system separates them by Tabs, a column by line breaks. A run of Tabs and line
+// breaks is one Enter, never an empty entry between two values; one at the end ends the last
+// value, and one at the start, which would end the entry before any value is typed, is dropped.
+function pasteText(text) {
+  typeText(text.replace(/^[\t\r\n]+/, '').replace(/[\t\r\n]+/g, '\r'));
+}
+window.addEventListener('paste', (event) => {
+  if (!running) return;
+  event.preventDefault();
+  pasteText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+}, true);
+
+export {connect, discardKeys, keyWaiting, push, takeKey, takeKeys, takingKeys, typeText,
+        waitForKey};
