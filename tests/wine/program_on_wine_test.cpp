@@ -7,6 +7,7 @@
 // outlive the terminal otherwise.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -206,14 +207,19 @@ INSTANTIATE_TEST_SUITE_P(Ends, WineEnds, ::testing::ValuesIn(endCases), [](const
 });
 
 // Wine's console on a terminal has the terminal's size, which it does not follow afterwards: a
-// window too small from the start shows the line the terminal host shows, and the break ends the
-// run from there.
-TEST(WineScreens, AWindowTooSmallSaysWhatItNeeds) {
+// window too small from the start shows the line the terminal host shows, takes no key typed
+// blind (x at the title, then Q and Enter at the menu would end the run unseen), and the break
+// ends the run from there, at the title's next key.
+TEST(WineScreens, AWindowTooSmallSaysWhatItNeedsAndTakesOnlyTheBreak) {
   WineSession tmux(70, 20);
-  ASSERT_TRUE(tmux.waitForRow(1, "ZANDIRO needs 80 columns by 25 rows; this one has 70 by 20",
-                              startTimeout))
-      << tmux.capture().dump();
+  constexpr std::string_view message = "ZANDIRO needs 80 columns by 25 rows; this one has 70 by 20";
+  ASSERT_TRUE(tmux.waitForRow(1, message, startTimeout)) << tmux.capture().dump();
   EXPECT_FALSE(tmux.cursor().visible);
+  tmux.type("x");
+  tmux.type("Q");
+  tmux.press("Enter");
+  EXPECT_FALSE(tmux.waitForExit(3s)) << "ended on keys typed blind\n" << tmux.capture().dump();
+  EXPECT_EQ(tmux.capture().rowText(1), message);
   tmux.press("C-c");
   tmux.type("x");
   const std::optional<int> status = tmux.waitForExit(stepTimeout);
