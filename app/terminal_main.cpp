@@ -5,29 +5,15 @@
 // by that same signal, once the terminal is given back.
 #include <unistd.h>
 #include <cstdio>
-#include <exception>
 
-#include "console/console.h"
+#include "app/run_to_end.h"
 #include "hosts/terminal/terminal_host.h"
-#include "flow/screens.h"
 
 int main() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("zandiro: standard input and output must be a terminal\n", stderr);
-    return console::exitStatus(console::EndReason::notATerminal);
+    return console::exitStatus(console::EndReason::notInteractive);
   }
-  // The host lives inside the try block, so that whatever ends the run has given the terminal back
-  // before it is caught.
-  try {
-    hosts::terminal::TerminalHost host(STDIN_FILENO, STDOUT_FILENO);
-    console::Console console(host);
-    flow::runProgram(console);
-  } catch (const console::ProgramEnd& end) {
-    return console::exitStatus(end.reason);
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "zandiro: %s\n", failure.what());
-  } catch (...) {
-    std::fputs("zandiro: unexpected failure\n", stderr);
-  }
-  return console::exitStatus(console::EndReason::failed);
+  return app::exitStatusOf(
+      app::runToEnd([] { return hosts::terminal::TerminalHost(STDIN_FILENO, STDOUT_FILENO); }));
 }

@@ -6,11 +6,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <exception>
 
-#include "console/console.h"
+#include "app/run_to_end.h"
 #include "hosts/windows/windows_host.h"
-#include "flow/screens.h"
 
 namespace {
 
@@ -26,20 +24,8 @@ int main() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (!isConsole(input) || !isConsole(output)) {
     std::fputs("zandiro: standard input and output must be a console\n", stderr);
-    return console::exitStatus(console::EndReason::notATerminal);
+    return console::exitStatus(console::EndReason::notInteractive);
   }
-  // The host lives inside the try block, so that whatever ends the run has given the console back
-  // before it is caught.
-  try {
-    hosts::windows::WindowsHost host(input, output);
-    console::Console console(host);
-    flow::runProgram(console);
-  } catch (const console::ProgramEnd& end) {
-    return console::exitStatus(end.reason);
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "zandiro: %s\n", failure.what());
-  } catch (...) {
-    std::fputs("zandiro: unexpected failure\n", stderr);
-  }
-  return console::exitStatus(console::EndReason::failed);
+  return app::exitStatusOf(
+      app::runToEnd([&] { return hosts::windows::WindowsHost(input, output); }));
 }

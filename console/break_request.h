@@ -15,8 +15,9 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // with no key) must not spin. Each host keeps one of these for its waits.
 class BreakReport {
  public:
-  // Whether a break request is pending that no wait has returned for yet; if so, it now has.
-  bool unreported() {
+  // Whether a break request is pending that no wait has returned for yet, marking it reported:
+  // the wait that asks returns for it.
+  bool takeUnreported() {
     if (!breakRequested.load()) {
       reported_ = false;
       return false;

@@ -9,13 +9,16 @@
 namespace console {
 
 enum class EndReason {
-  quit,          // the user answered Q
-  breakKey,      // the break key was honoured
-  fatalError,    // an Error report was printed
-  terminalGone,  // the keyboard went away (end of file or an error on input)
-  notATerminal,  // the native program was started without a terminal; no run began
-  failed,        // the program itself failed (an exception it did not expect)
-  waiting,       // scripted runs only: the program asked for a key and none was left
+  quit,        // the user answered Q
+  breakKey,    // the break key was honoured
+  fatalError,  // an Error report was printed
+  // The keyboard went away: the end of input or an error on it, a terminal hung up, a console
+  // window closed.
+  inputGone,
+  // The native program was started without a terminal or console to run in; no run began.
+  notInteractive,
+  failed,   // the program itself failed (an exception it did not expect)
+  waiting,  // scripted runs only: the program asked for a key and none was left
 };
 
 struct ProgramEnd {
@@ -33,8 +36,8 @@ inline constexpr std::array<Ending, 7> endings = {{
     {EndReason::quit, "quit", 0},
     {EndReason::breakKey, "break", 130},
     {EndReason::fatalError, "fatal", 1},
-    {EndReason::terminalGone, "terminal-gone", 3},
-    {EndReason::notATerminal, "not-a-terminal", 2},
+    {EndReason::inputGone, "terminal-gone", 3},
+    {EndReason::notInteractive, "not-a-terminal", 2},
     {EndReason::failed, "failed", 4},
     {EndReason::waiting, "waiting", 0},
 }};

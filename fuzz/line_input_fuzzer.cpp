@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::CheckingHost host(script);
   console::Console console(host);
   std::vector<Entry> entries;
-  console::EndReason end = console::EndReason::terminalGone;
+  console::EndReason end = console::EndReason::inputGone;
   try {
     console::moveCursor(console, startRow, startColumn);
     for (std::size_t i = 0;; ++i) {

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::CheckingHost host(script);
   console::Console console(host);
 
-  console::EndReason end = console::EndReason::terminalGone;
+  console::EndReason end = console::EndReason::inputGone;
   try {
     flow::runProgram(console);
   } catch (const console::ProgramEnd& e) {
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case console::EndReason::fatalError:
       FUZZ_CHECK(showsErrorReport(host.lastShown()), "a fatal error without its Error line");
       break;
-    case console::EndReason::terminalGone:
-    case console::EndReason::notATerminal:
+    case console::EndReason::inputGone:
+    case console::EndReason::notInteractive:
     case console::EndReason::failed:
       FUZZ_CHECK(false, "the run ended in a way the scripted host cannot bring about");
       break;

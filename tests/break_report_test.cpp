@@ -58,10 +58,10 @@ TEST_F(BreakReportRule, OnceForEachRequest) {
           report.markReported();
           break;
         case returns:
-          EXPECT_TRUE(report.unreported()) << k.name << ", step " << i + 1;
+          EXPECT_TRUE(report.takeUnreported()) << k.name << ", step " << i + 1;
           break;
         case blocks:
-          EXPECT_FALSE(report.unreported()) << k.name << ", step " << i + 1;
+          EXPECT_FALSE(report.takeUnreported()) << k.name << ", step " << i + 1;
           break;
       }
     }

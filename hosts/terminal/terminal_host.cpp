@@ -16,19 +16,19 @@
 
 namespace hosts::terminal {
 
-using console::Key;
-using console::Screen;
-using console::rows;
 using console::columns;
-using console::ProgramEnd;
 using console::EndReason;
+using console::Key;
+using console::ProgramEnd;
+using console::rows;
+using console::Screen;
 namespace {
 
 using vt::Clock;
 namespace escape = vt::escape;
 
 [[noreturn]] void terminalGone() {
-  throw ProgramEnd{EndReason::terminalGone};
+  throw ProgramEnd{EndReason::inputGone};
 }
 
 bool hangUp(short revents) {
@@ -49,25 +49,23 @@ TerminalHost::TerminalHost(int input, int output)
     : input_(input), output_(output), rawMode_(input) {
   takeTerminal();
   readSize();
-  // Too small from the start: no screen will be drawn until it grows, so say so now.
-  if (tooSmall_) redraw();
 }
 
 TerminalHost::~TerminalHost() {
   finish();
 }
 
-void TerminalHost::present(const Screen& screen) {
-  serviceSignals();
-  shown_ = screen;
-  if (tooSmall_) return;
+void TerminalHost::draw(const Screen& screen) {
   const std::string frame = vt::renderFrame(display_, screen);
   if (!frame.empty()) send(frame);
 }
 
-bool TerminalHost::keyWaiting() {
-  serviceSignals();
-  if (keyReady()) return true;
+void TerminalHost::drawTooSmall(int windowColumns, int windowRows) {
+  send(vt::renderTooSmall(display_, windowColumns, windowRows));
+}
+
+bool TerminalHost::nextKeyWaiting() {
+  if (decoder_.hasKey()) return true;
   // Input is read only while no decoded key waits, so that a flood of typing stays in the
   // terminal's buffer instead of piling up here. An unfinished sequence is given up only when
   // the terminal has nothing more for it.
@@ -76,26 +74,25 @@ bool TerminalHost::keyWaiting() {
   } else {
     decoder_.expire(Clock::now());
   }
-  return keyReady();
+  return decoder_.hasKey();
 }
 
 // Only a key already decoded: what the terminal has sent since is read by keyWaiting, or by the
 // wait that the line editor goes into when this finds none, which returns at once when there is
 // input; looking here as well would cost every typed key one more poll().
-std::optional<Key> TerminalHost::takeKey() {
-  serviceSignals();
-  if (!keyReady()) return std::nullopt;
+std::optional<Key> TerminalHost::nextKey() {
   return decoder_.next();
 }
 
 void TerminalHost::waitForKey() {
-  if (breakReport_.unreported()) return;
+  if (breakReport_.takeUnreported()) return;
   for (;;) {
     if (serviceSignals()) {
       breakReport_.markReported();
       return;
     }
-    if (keyReady()) return;
+    // A key decoded while the terminal is too small ends the wait too; WindowHost drops it.
+    if (decoder_.hasKey()) return;
 
     pollfd fds[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutUntil(decoder_.deadline()));
@@ -128,24 +125,6 @@ void TerminalHost::discardTypeAhead() {
   decoder_.clear();
 }
 
-bool TerminalHost::keyReady() {
-  // While the terminal is too small for the screen, the user cannot see what a key would do: a
-  // value typed blind would be taken, a Q would end the run. So every key decoded then is thrown
-  // away. The decoder still reads each sequence whole, so that none cut by a resize types its
-  // tail. The break key is a signal, no key, and is honoured where it always is.
-  if (tooSmall_) {
-    while (decoder_.next()) {
-    }
-  }
-  return decoder_.hasKey();
-}
-
-void TerminalHost::finish() noexcept {
-  if (finished_) return;
-  finished_ = true;
-  giveBack(true);
-}
-
 bool TerminalHost::serviceSignals() {
   if (!signals_.pending()) return false;
   return actOn(signals_.take());
@@ -165,13 +144,14 @@ bool TerminalHost::actOn(const PendingSignals& p) {
     resume();
   } else if (p.resize) {
     readSize();
-    redraw();
   }
   return interrupt;
 }
 
 bool TerminalHost::suspend() {
-  giveBack(false);
+  HandBack cursor = handBack();
+  cursor.lineEnd = false;  // the program goes on; fg brings its screen back
+  giveBack(cursor);
   signals_.stopForSuspend();
   // Continued: the SIGCONT that woke the program is answered here, and what else arrived while
   // it was stopped is acted on. A signal that ends it ends it now, without taking the terminal
@@ -202,25 +182,13 @@ void TerminalHost::takeTerminal() {
 void TerminalHost::resume() {
   takeTerminal();
   readSize();
-  redraw();
 }
 
-void TerminalHost::giveBack(bool ending) noexcept {
+void TerminalHost::giveBack(const HandBack& cursor) noexcept {
   if (rawMode_.active()) {
-    int row = 1;
-    int column = 1;
-    if (tooSmall_) {
-      row = 2;  // below the message
-    } else if (shown_) {
-      row = shown_->state.cursorRow;
-      column = shown_->state.cursorColumn;
-    }
-    std::string bytes = vt::renderGiveBack(display_, row, column);
-    // A shell takes its prompt to start at column 1 and redraws a long command line wrongly when
-    // it does not; so after the last screen, left standing, the prompt gets a row of its own. On
-    // row 25 that line end scrolls the terminal by one row. At column 1 (after Q, at 1,1 on a
-    // clear screen) nothing is added.
-    if (ending && column != 1) bytes += escape::newLine;
+    std::string bytes = vt::renderGiveBack(display_, cursor.row, cursor.column);
+    // On row 25 the line end scrolls the terminal by one row.
+    if (cursor.lineEnd) bytes += escape::newLine;
     sendQuietly(bytes);
   }
   rawMode_.restore();
@@ -230,27 +198,11 @@ void TerminalHost::giveBack(bool ending) noexcept {
 void TerminalHost::readSize() {
   winsize size{};
   if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    terminalColumns_ = size.ws_col;
-    terminalRows_ = size.ws_row;
+    windowIs(size.ws_col, size.ws_row);
   } else {
     // A terminal that does not tell its size is taken to be large enough.
-    terminalColumns_ = columns;
-    terminalRows_ = rows;
+    windowIs(columns, rows);
   }
-  const bool wasTooSmall = tooSmall_;
-  tooSmall_ = terminalColumns_ < columns || terminalRows_ < rows;
-  // Keys typed before the screen is shown again and not read yet go the same way as those read
-  // while it could not be shown.
-  if (wasTooSmall && !tooSmall_) discardTypeAhead();
-}
-
-void TerminalHost::redraw() {
-  if (tooSmall_) {
-    send(vt::renderTooSmall(display_, terminalColumns_, terminalRows_));
-    return;
-  }
-  display_.known = false;
-  if (shown_) send(vt::renderFrame(display_, *shown_));
 }
 
 void TerminalHost::readInput() {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/break_request.h"
-#include "console/host.h"
+#include "console/window_host.h"
 #include "hosts/terminal/raw_mode.h"
 #include "hosts/terminal/signal_bridge.h"
 #include "vt/key_decoder.h"
@@ -17,14 +17,16 @@
 
 namespace hosts::terminal {
 
-using console::Key;
-using console::Screen;
-using console::Host;
-using console::rows;
-using console::columns;
 using console::BreakReport;
+using console::columns;
+using console::HandBack;
+using console::Key;
+using console::rows;
+using console::Screen;
 
-class TerminalHost : public Host {
+// The rules of a window too small for the screen, and where the cursor is given back, are
+// console::WindowHost's.
+class TerminalHost : public console::WindowHost {
  public:
   // Takes the terminal: keys are read from input, the screen is written to output; both must be
   // the terminal. Nothing is drawn before the first screen is presented.
@@ -34,24 +36,27 @@ class TerminalHost : public Host {
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  void present(const Screen& screen) override;
-  bool keyWaiting() override;
-  std::optional<Key> takeKey() override;
   void waitForKey() override;
   void discardTypeAhead() override;
 
-  // Gives the terminal back at the end of the run: attributes reset, autowrap on, the cursor shown
-  // at the Console's cursor, or at the start of the next row when that is not at column 1, the
-  // screen's contents left as they are (a screen of blanks only, as after Q, erased in the
-  // terminal's own colours), the settings as found. Idempotent; a terminal that has gone away is
-  // no error here.
-  void finish() noexcept;
+  // finish() gives the terminal back at the end of the run: attributes reset, autowrap on, the
+  // cursor shown where WindowHost puts it, the screen's contents left as they are (a screen of
+  // blanks only, as after Q, erased in the terminal's own colours), the settings as found. A
+  // terminal that has gone away is no error here.
 
  private:
+  void actOnEvents() override { serviceSignals(); }
+  void draw(const Screen& screen) override;
+  void forgetDrawn() override { display_.known = false; }
+  void drawTooSmall(int windowColumns, int windowRows) override;
+  bool nextKeyWaiting() override;
+  std::optional<Key> nextKey() override;
+  // The terminal back as found, the last screen standing and the cursor placed as given; on a
+  // suspend, without the line end of the end of a run.
+  void giveBack(const HandBack& cursor) noexcept override;
+
   // Raw mode on, the emergency restore armed, mouse reports off: at start and after a suspend.
   void takeTerminal();
-  // Whether a decoded key waits; while the terminal is too small, none ever does.
-  bool keyReady();
   // Acts on the signals that have arrived; true when one was the break key.
   bool serviceSignals();
   bool actOn(const PendingSignals& signals);
@@ -59,12 +64,8 @@ class TerminalHost : public Host {
   // while the program was stopped.
   bool suspend();
   void resume();
-  // The terminal back as found, the last screen standing and the cursor at the Console's cursor;
-  // when the program ends rather than stops, the cursor then goes to the start of a fresh row
-  // unless it already stands at column 1.
-  void giveBack(bool ending) noexcept;
+  // Tells WindowHost the terminal's size, which draws the window afresh.
   void readSize();
-  void redraw();
   // Reads what the terminal has sent and feeds it to the decoder; the end of input or an error
   // on it ends the run.
   void readInput();
@@ -81,12 +82,7 @@ class TerminalHost : public Host {
   RawMode rawMode_;
   vt::KeyDecoder decoder_;
   vt::Display display_;
-  std::optional<Screen> shown_;
-  int terminalColumns_ = columns;
-  int terminalRows_ = rows;
-  bool tooSmall_ = false;
   BreakReport breakReport_;
-  bool finished_ = false;
 };
 
 }  // namespace hosts::terminal

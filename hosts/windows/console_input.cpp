@@ -11,11 +11,11 @@
 
 namespace hosts::windows {
 
-using console::Key;
-using console::NamedKey;
-using console::Modifiers;
-using console::pcKey;
 using console::altScanCode;
+using console::Key;
+using console::Modifiers;
+using console::NamedKey;
+using console::pcKey;
 namespace scan = console::scan;
 namespace code = console::code;
 namespace {

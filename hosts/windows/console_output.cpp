@@ -21,7 +21,7 @@ using console::tooSmallMessage;
 namespace {
 
 [[noreturn]] void consoleGone() {
-  throw ProgramEnd{EndReason::terminalGone};
+  throw ProgramEnd{EndReason::inputGone};
 }
 
 // Old consoles refuse a WriteConsoleOutputW of 64 KiB or more; a whole window is written in
@@ -70,13 +70,14 @@ ConsoleOutput::ConsoleOutput(HANDLE output, WORD blankAttributes, CONSOLE_CURSOR
   measure();
 }
 
-void ConsoleOutput::measure() {
+const Window& ConsoleOutput::measure() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) consoleGone();
   window_.left = info.srWindow.Left;
   window_.top = info.srWindow.Top;
   window_.columns = info.srWindow.Right - info.srWindow.Left + 1;
   window_.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  return window_;
 }
 
 void ConsoleOutput::show(const Screen& screen) {

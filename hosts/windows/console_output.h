@@ -52,16 +52,15 @@ class ConsoleOutput {
   // given colours (the console's own, as found). The window is measured at once.
   ConsoleOutput(HANDLE output, WORD blankAttributes, CONSOLE_CURSOR_INFO cursor);
 
-  // Reads the window's place and size again; after a size change.
-  void measure();
-  const Window& window() const { return window_; }
-  bool tooSmall() const { return window_.columns < columns || window_.rows < rows; }
+  // Reads the window's place and size again, after a size change, and returns them.
+  const Window& measure();
 
   // Brings the console to the screen: the rows that changed, then the cursor. The first frame,
   // and the first after forget(), writes the whole window, blanks outside the screen.
   void show(const Screen& screen);
-  // In place of the screen, on a window smaller than 80x25: the line of console/size_message.h
-  // at the top of a blank window, the cursor hidden. The next show() writes the whole window.
+  // In place of the screen, on a window smaller than 80x25 (which the host tells): the line of
+  // console/size_message.h at the top of a blank window, the cursor hidden. The next show() writes
+  // the whole window.
   void showTooSmall();
   // Nothing is known to be shown: the next show() writes the whole window.
   void forget();

@@ -55,15 +55,10 @@ ControlEvents::~ControlEvents() {
 }
 
 Marker markerOf(const INPUT_RECORD& record) {
-  if (record.EventType != MENU_EVENT) return Marker::none;
-  switch (record.Event.MenuEvent.dwCommandId) {
-    case wakeCommand:
-      return Marker::wake;
-    case closeCommand:
-      return Marker::close;
-    default:
-      return Marker::none;
+  if (record.EventType == MENU_EVENT && record.Event.MenuEvent.dwCommandId == closeCommand) {
+    return Marker::close;
   }
+  return Marker::none;
 }
 
 }  // namespace hosts::windows

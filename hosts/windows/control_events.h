@@ -24,9 +24,10 @@ class ControlEvents {
 };
 
 // What an input record is to the host when it is one of the handler's markers.
+// The break key's marker only ends the wait, which then finds the break request set; it is
+// nothing more to the host than an ordinary record.
 enum class Marker : std::uint8_t {
-  none,   // an ordinary record of the console
-  wake,   // the break key came as a signal: the break request is set
+  none,   // an ordinary record of the console, or the break key's marker
   close,  // the console is going away: the run ends
 };
 

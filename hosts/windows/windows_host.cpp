@@ -11,15 +11,15 @@
 
 namespace hosts::windows {
 
-using console::Key;
-using console::Screen;
-using console::ProgramEnd;
-using console::EndReason;
 using console::breakRequested;
+using console::EndReason;
+using console::Key;
+using console::ProgramEnd;
+using console::Screen;
 namespace {
 
 [[noreturn]] void consoleGone() {
-  throw ProgramEnd{EndReason::terminalGone};
+  throw ProgramEnd{EndReason::inputGone};
 }
 
 }  // namespace
@@ -29,39 +29,34 @@ WindowsHost::WindowsHost(HANDLE input, HANDLE output)
       output_(output),
       mode_(input, output),
       out_(output, mode_.attributesAsFound(), mode_.cursorAsFound()) {
-  // Too small from the start: no screen will be drawn until it grows, so say so now.
-  if (out_.tooSmall()) out_.showTooSmall();
+  measureWindow();
 }
 
 WindowsHost::~WindowsHost() {
   finish();
 }
 
-void WindowsHost::present(const Screen& screen) {
-  shown_ = screen;
-  if (!out_.tooSmall()) out_.show(screen);
-}
-
-bool WindowsHost::keyWaiting() {
+bool WindowsHost::nextKeyWaiting() {
   // Input is read only while no key waits, so that a flood of typing stays in the console's
   // buffer instead of piling up here.
   if (keys_.empty()) readInput();
   return !keys_.empty();
 }
 
-std::optional<Key> WindowsHost::takeKey() {
-  if (!keyWaiting()) return std::nullopt;
+std::optional<Key> WindowsHost::nextKey() {
+  if (!nextKeyWaiting()) return std::nullopt;
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
 void WindowsHost::waitForKey() {
-  if (breakReport_.unreported()) return;
+  if (breakReport_.takeUnreported()) return;
   for (;;) {
+    // A key read while the window is too small ends the wait too; WindowHost drops it.
     if (!keys_.empty()) return;
     readInput();
-    if (breakReport_.unreported()) return;
+    if (breakReport_.takeUnreported()) return;
     if (!keys_.empty()) return;
     // The input handle is signalled while the console holds an input record: a key, a size
     // change, or the control handler's marker.
@@ -74,23 +69,11 @@ void WindowsHost::discardTypeAhead() {
   keys_.clear();
 }
 
-void WindowsHost::finish() noexcept {
-  if (finished_) return;
-  finished_ = true;
-  int row = 1;
-  int column = 1;
-  if (out_.tooSmall()) {
-    row = 2;  // below the message
-  } else if (shown_) {
-    row = shown_->state.cursorRow;
-    column = shown_->state.cursorColumn;
-  }
+void WindowsHost::giveBack(const HandBack& cursor) noexcept {
   mode_.restore();
-  SetConsoleCursorPosition(output_, out_.at(row, column));
-  // A prompt that follows gets a row of its own, as after the terminal host; at the bottom of
-  // the buffer the line end scrolls it by one row. At column 1 (after Q, at 1,1 on a clear
-  // screen) nothing is added.
-  if (column != 1) {
+  SetConsoleCursorPosition(output_, out_.at(cursor.row, cursor.column));
+  // At the bottom of the buffer the line end scrolls it by one row.
+  if (cursor.lineEnd) {
     DWORD written = 0;
     WriteConsoleW(output_, L"\r\n", 2, &written, nullptr);
   }
@@ -131,19 +114,12 @@ void WindowsHost::readInput() {
         break;
     }
   }
-  if (resized) {
-    out_.measure();
-    redraw();
-  }
+  if (resized) measureWindow();
 }
 
-void WindowsHost::redraw() {
-  if (out_.tooSmall()) {
-    out_.showTooSmall();
-    return;
-  }
-  out_.forget();
-  if (shown_) out_.show(*shown_);
+void WindowsHost::measureWindow() {
+  const Window& window = out_.measure();
+  windowIs(window.columns, window.rows);
 }
 
 }  // namespace hosts::windows

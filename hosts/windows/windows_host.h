@@ -12,19 +12,21 @@
 #include <optional>
 
 #include "console/break_request.h"
-#include "console/host.h"
+#include "console/window_host.h"
 #include "hosts/windows/console_mode.h"
 #include "hosts/windows/console_output.h"
 #include "hosts/windows/control_events.h"
 
 namespace hosts::windows {
 
+using console::BreakReport;
+using console::HandBack;
 using console::Key;
 using console::Screen;
-using console::Host;
-using console::BreakReport;
 
-class WindowsHost : public Host {
+// The rules of a window too small for the screen, and where the cursor is given back, are
+// console::WindowHost's.
+class WindowsHost : public console::WindowHost {
  public:
   // Takes the console of the program's standard input and output; both must be a console. Nothing
   // is drawn before the first screen is presented.
@@ -34,23 +36,26 @@ class WindowsHost : public Host {
   WindowsHost(const WindowsHost&) = delete;
   WindowsHost& operator=(const WindowsHost&) = delete;
 
-  void present(const Screen& screen) override;
-  bool keyWaiting() override;
-  std::optional<Key> takeKey() override;
   void waitForKey() override;
   void discardTypeAhead() override;
 
-  // Gives the console back at the end of the run: the cursor shown at the Console's cursor, then
-  // at the start of the next row unless it stands at column 1, the screen's contents left as they
-  // are, the input mode and the cursor's shape as found. Idempotent; a console that has gone away
-  // is no error here.
-  void finish() noexcept;
+  // finish() gives the console back at the end of the run: the cursor shown where WindowHost puts
+  // it, the screen's contents left as they are, the input mode and the cursor's shape as found. A
+  // console that has gone away is no error here.
 
  private:
+  void draw(const Screen& screen) override { out_.show(screen); }
+  void forgetDrawn() override { out_.forget(); }
+  void drawTooSmall(int, int) override { out_.showTooSmall(); }
+  bool nextKeyWaiting() override;
+  std::optional<Key> nextKey() override;
+  void giveBack(const HandBack& cursor) noexcept override;
+
   // Takes what the console's input holds, without waiting: keys into the queue, the break key
   // into the break request, size changes acted on. A close of the console ends the run.
   void readInput();
-  void redraw();
+  // Tells WindowHost the window's size, which draws the window afresh.
+  void measureWindow();
 
   HANDLE input_;
   HANDLE output_;
@@ -58,9 +63,7 @@ class WindowsHost : public Host {
   ControlEvents controlEvents_;
   ConsoleOutput out_;
   std::deque<Key> keys_;
-  std::optional<Screen> shown_;
   BreakReport breakReport_;
-  bool finished_ = false;
 };
 
 }  // namespace hosts::windows

@@ -511,7 +511,8 @@ INSTANTIATE_TEST_SUITE_P(WhileTooSmall,
                          [](const auto& test) { return std::string(test.param.name); });
 
 // The break key is no typed key: while the terminal is too small it ends an entry at once, and at
-// a "PRESS <ENTER> TO CONTINUE" wait, as ever, at the next key, which there must be a screen for.
+// a "PRESS <ENTER> TO CONTINUE" wait, as ever, at the next key, which it discards: a key typed
+// blind is never taken, but the user who breaks need not first make the window larger.
 TEST(Resize, TheBreakKeyStillEndsTheProgramWhileTooSmall) {
   TmuxSession tmux;
   ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
@@ -525,22 +526,19 @@ TEST(Resize, TheBreakKeyStillEndsTheProgramWhileTooSmall) {
   EXPECT_EQ(tmux.capture().rowText(1), shortByARow);
 }
 
-TEST(Resize, TheBreakKeyAtAKeyWaitWhileTooSmallTakesEffectAtAKeyOnTheScreen) {
+TEST(Resize, TheBreakKeyAtAKeyWaitWhileTooSmallTakesEffectAtTheNextKey) {
   TmuxSession tmux(80, 24);
   ASSERT_TRUE(tmux.waitForRow(1, shortByARow)) << tmux.capture().dump();
   tmux.press("C-c");
-  tmux.type("x");
   ASSERT_TRUE(tmux.waitUntilResting()) << tmux.capture().dump();
-  EXPECT_TRUE(tmux.settingsAfter().empty()) << "the break took effect at a key typed blind";
-  tmux.resize(80, 25);
-  ASSERT_TRUE(tmux.waitForRow(22, "                        PRESS <ENTER> TO CONTINUE"))
-      << tmux.capture().dump();
-  ASSERT_TRUE(tmux.waitUntilResting());
+  EXPECT_TRUE(tmux.settingsAfter().empty()) << "the break took effect before a key";
   tmux.type("x");
   const std::optional<int> status = tmux.waitForExit();
   ASSERT_TRUE(status) << tmux.capture().dump();
   EXPECT_EQ(*status, 130);
   EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  EXPECT_EQ(tmux.capture().rowText(1), shortByARow);
+  EXPECT_EQ(tmux.cursor(), (PaneCursor{2, 1, true}));
 }
 
 // Started on a terminal that is too small, the program says so at once, and the title comes

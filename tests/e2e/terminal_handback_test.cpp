@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/end_cases.h"
 #include "tests/e2e/process_watch.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace e2e {
 namespace {
+
+// How long the program may take to answer a key.
+constexpr std::chrono::milliseconds stepTimeout = 5s;
 
 // From the title to the menu prompt, where each case goes on.
 void toMenuPrompt(TmuxSession& tmux) {
@@ -23,77 +27,13 @@ void toMenuPrompt(TmuxSession& tmux) {
   ASSERT_TRUE(tmux.waitForCursor({20, 22, true})) << tmux.capture().dump();
 }
 
-struct EndCase {
-  const char* name;
-  std::function<void(TmuxSession&)> keys;  // at the menu prompt
-  int status;
-  int row;  // a row of the screen the program leaves: its text and the colours of its characters
-  const char* text;
-  const char* colours;
-  PaneCursor cursor;
-};
-
-// The cursor given back stands where the shell's prompt will start: at column 1 of the row below
-// the last screen's cursor, or where it is when that is column 1 already.
-const EndCase endCases[] = {
-    {"QuitAtTheMenu",
-     [](TmuxSession& t) {
-       t.type("Q");
-       t.press("Enter");
-     },
-     0,
-     20,
-     "",
-     "",
-     {1, 1, true}},
-    {"BreakAtTheMenuPrompt",
-     [](TmuxSession& t) { t.press("C-c"); },
-     130,
-     20,
-     "Your choice (D/A/Q)?",
-     "11/0",
-     {21, 1, true}},
-    {"BreakInAPartlyTypedValue",
-     [](TmuxSession& t) {
-       t.type("A");
-       t.press("Enter");
-       ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
-       t.type("12");
-       ASSERT_TRUE(t.waitForCursor({6, 10, true})) << t.capture().dump();
-       t.press("C-c");
-     },
-     130,
-     6,
-     "pCO2 = 12",
-     "15/0",
-     {7, 1, true}},
-    // The entry's line end, then the report's: one empty row between them.
-    {"FatalErrorForAValueTooLarge",
-     [](TmuxSession& t) {
-       t.type("A");
-       t.press("Enter");
-       ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
-       t.type("1E39");
-       t.press("Enter");
-     },
-     1,
-     8,
-     "Error 6  at pgm-ctr: 21",
-     "7/0",
-     {9, 1, true}},
-};
-
-void PrintTo(const EndCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class ProgramEnds : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(ProgramEnds, GivesTheTerminalBackAsFound) {
   const EndCase& c = GetParam();
   TmuxSession tmux;
   toMenuPrompt(tmux);
-  c.keys(tmux);
+  c.keys(tmux, stepTimeout);
 
   const std::optional<int> status = tmux.waitForExit();
   ASSERT_TRUE(status) << "the program did not end\n" << tmux.capture().dump();
@@ -190,69 +130,30 @@ INSTANTIATE_TEST_SUITE_P(Ends, Quit, ::testing::ValuesIn(quitCases), [](const au
 
 // What the user sees at the shell afterwards: its prompt at the start of a row of its own, never
 // glued to the program's last row ("pCO2 = 12$ "), and after Q at the top of the cleared screen.
-struct PromptCase {
-  const char* name;
-  std::function<void(TmuxSession&)> keys;  // at the menu prompt
-  int lastRow;                             // the program's last row with text, 0 for none
-  const char* lastText;
-  int promptRow;
-};
-
-const PromptCase promptCases[] = {
-    {"AfterTheBreakInAPartlyTypedValue",
-     [](TmuxSession& t) {
-       t.type("A");
-       t.press("Enter");
-       ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
-       t.type("12");
-       ASSERT_TRUE(t.waitForCursor({6, 10, true})) << t.capture().dump();
-       t.press("C-c");
-     },
-     6, "pCO2 = 12", 7},
-    {"AfterAFatalError",
-     [](TmuxSession& t) {
-       t.type("A");
-       t.press("Enter");
-       ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
-       t.type("1E39");
-       t.press("Enter");
-     },
-     8, "Error 6  at pgm-ctr: 21", 9},
-    {"AfterQ",
-     [](TmuxSession& t) {
-       t.type("Q");
-       t.press("Enter");
-     },
-     0, "", 1},
-};
-
-void PrintTo(const PromptCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class ShellPrompt : public ::testing::TestWithParam<PromptCase> {};
+class ShellPrompt : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(ShellPrompt, StartsAtColumnOneOfARowOfItsOwn) {
-  const PromptCase& c = GetParam();
+  const EndCase& c = GetParam();
+  const int promptRow = c.cursor.row;
   TmuxSession tmux(PaneShell::jobControl);
   toMenuPrompt(tmux);
-  c.keys(tmux);
+  c.keys(tmux, stepTimeout);
 
-  ASSERT_TRUE(tmux.waitForCursor({c.promptRow, 3, true})) << tmux.capture().dump();
+  ASSERT_TRUE(tmux.waitForCursor({promptRow, 3, true})) << tmux.capture().dump();
   const PaneScreen after = tmux.capture();
-  if (c.lastRow != 0) {
-    EXPECT_EQ(after.rowText(c.lastRow), c.lastText) << after.dump();
+  if (c.row != promptRow) {
+    EXPECT_EQ(after.rowText(c.row), c.text) << after.dump();
   }
-  EXPECT_EQ(after.rowText(c.promptRow), "$") << after.dump();
-  EXPECT_EQ(after.textColours(c.promptRow), "d/d");  // attributes reset before the prompt
+  EXPECT_EQ(after.rowText(promptRow), "$") << after.dump();
+  EXPECT_EQ(after.textColours(promptRow), "d/d");  // attributes reset before the prompt
   // A command line longer than the rest of the row is shown where the shell put it.
   const std::string command = "echo " + std::string(80, 'x');
   tmux.type(command);
-  ASSERT_TRUE(tmux.waitForRow(c.promptRow + 1, std::string(7, 'x'))) << tmux.capture().dump();
-  EXPECT_EQ(tmux.capture().rowText(c.promptRow), "$ " + command.substr(0, 78));
+  ASSERT_TRUE(tmux.waitForRow(promptRow + 1, std::string(7, 'x'))) << tmux.capture().dump();
+  EXPECT_EQ(tmux.capture().rowText(promptRow), "$ " + command.substr(0, 78));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, ShellPrompt, ::testing::ValuesIn(promptCases), [](const auto& test) {
+INSTANTIATE_TEST_SUITE_P(Ends, ShellPrompt, ::testing::ValuesIn(endCases), [](const auto& test) {
   return std::string(test.param.name);
 });
 

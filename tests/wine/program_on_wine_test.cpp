@@ -7,11 +7,13 @@
 // outlive the terminal otherwise.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "console/key.h"
 #include "console/scripted_host.h"
+#include "tests/e2e/end_cases.h"
 #include "tests/e2e/process_watch.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/wine/wine_programs.h"
@@ -108,89 +110,13 @@ void expectConsoleGivenBack(TmuxSession& tmux) {
   EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
 }
 
-struct EndCase {
-  const char* name;
-  std::function<void(TmuxSession&)> keys;  // at the menu prompt
-  int status;
-  int row;  // a row of the screen the program leaves, and its text
-  const char* text;
-  PaneCursor cursor;
-};
-
-// The cursor given back stands where a shell's prompt will start: at column 1 of the row below
-// the last screen's cursor, or where it is when that is column 1 already.
-const EndCase endCases[] = {
-    {"QuitAtTheMenu",
-     [](TmuxSession& t) {
-       t.type("Q");
-       t.press("Enter");
-     },
-     0,
-     20,
-     "",
-     {1, 1, true}},
-    {"BreakAtTheMenuPrompt",
-     [](TmuxSession& t) { t.press("C-c"); },
-     130,
-     20,
-     "Your choice (D/A/Q)?",
-     {21, 1, true}},
-    {"BreakInAPartlyTypedValue",
-     [](TmuxSession& t) {
-       t.type("A");
-       t.press("Enter");
-       ASSERT_TRUE(waitForShownCursor(t, 6, 8)) << t.capture().dump();
-       t.type("12");
-       ASSERT_TRUE(waitForShownCursor(t, 6, 10)) << t.capture().dump();
-       t.press("C-c");
-     },
-     130,
-     6,
-     "pCO2 = 12",
-     {7, 1, true}},
-    // During a "PRESS <ENTER> TO CONTINUE" wait the break is honoured at the next key.
-    {"BreakDuringACauseListHonouredAtTheNextKey",
-     [](TmuxSession& t) {
-       t.type("D");
-       t.press("Enter");
-       ASSERT_TRUE(waitForShownCursor(t, 10, 25)) << t.capture().dump();
-       t.type("MAK");
-       t.press("Enter");
-       ASSERT_TRUE(t.waitForText("PRESS <ENTER> TO CONTINUE", stepTimeout));
-       t.press("C-c");
-       EXPECT_FALSE(t.waitForExit(2s)) << "ended at the break, before the next key";
-       t.type("x");
-     },
-     130,
-     21,
-     "   ALKALI INGESTION",
-     {23, 1, true}},
-    // The entry's line end, then the report's: one empty row between them.
-    {"FatalErrorForAValueTooLarge",
-     [](TmuxSession& t) {
-       t.type("A");
-       t.press("Enter");
-       ASSERT_TRUE(waitForShownCursor(t, 6, 8)) << t.capture().dump();
-       t.type("1E39");
-       t.press("Enter");
-     },
-     1,
-     8,
-     "Error 6  at pgm-ctr: 21",
-     {9, 1, true}},
-};
-
-void PrintTo(const EndCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class WineEnds : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(WineEnds, GiveTheConsoleBackAsFound) {
   const EndCase& c = GetParam();
   WineSession tmux;
   toMenuPrompt(tmux);
-  c.keys(tmux);
+  c.keys(tmux, stepTimeout);
 
   const std::optional<int> status = tmux.waitForExit(stepTimeout);
   ASSERT_TRUE(status) << "the program did not end\n" << tmux.capture().dump();
@@ -206,14 +132,19 @@ INSTANTIATE_TEST_SUITE_P(Ends, WineEnds, ::testing::ValuesIn(endCases), [](const
 });
 
 // Wine's console on a terminal has the terminal's size, which it does not follow afterwards: a
-// window too small from the start shows the line the terminal host shows, and the break ends the
-// run from there.
-TEST(WineScreens, AWindowTooSmallSaysWhatItNeeds) {
+// window too small from the start shows the line the terminal host shows, takes no key typed
+// blind (x at the title, then Q and Enter at the menu would end the run unseen), and the break
+// ends the run from there, at the title's next key.
+TEST(WineScreens, AWindowTooSmallSaysWhatItNeedsAndTakesOnlyTheBreak) {
   WineSession tmux(70, 20);
-  ASSERT_TRUE(tmux.waitForRow(1, "ZANDIRO needs 80 columns by 25 rows; this one has 70 by 20",
-                              startTimeout))
-      << tmux.capture().dump();
+  constexpr std::string_view message = "ZANDIRO needs 80 columns by 25 rows; this one has 70 by 20";
+  ASSERT_TRUE(tmux.waitForRow(1, message, startTimeout)) << tmux.capture().dump();
   EXPECT_FALSE(tmux.cursor().visible);
+  tmux.type("x");
+  tmux.type("Q");
+  tmux.press("Enter");
+  EXPECT_FALSE(tmux.waitForExit(3s)) << "ended on keys typed blind\n" << tmux.capture().dump();
+  EXPECT_EQ(tmux.capture().rowText(1), message);
   tmux.press("C-c");
   tmux.type("x");
   const std::optional<int> status = tmux.waitForExit(stepTimeout);
