@@ -34,6 +34,7 @@
 #include "console/number_format.h"
 #include "console/number_parse.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/reading_reference.h"
 #include "tests/x87_oracle.h"
 
 namespace {
@@ -176,75 +177,9 @@ long double workingValue(FuzzedDataProvider& input) {
 
 // ---- The reading rule ----
 
-int digitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 16;
-}
-
-// The value a line reads as; nullopt-free: 0 for everything the rule turns to 0.
-long double referenceReading(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && line[i] == ' ')
-    ++i;
-  if (i == line.size()) return 0;
-  if (line[i] == '&') {
-    ++i;
-    unsigned radix = 8;
-    if (i < line.size()) {
-      const char c = line[i];
-      if (c == 'H' || c == 'h') radix = 16;
-      if (c == 'B' || c == 'b') radix = 2;
-      if (radix != 8 || c == 'O' || c == 'o' || c == 'Q' || c == 'q') ++i;
-    }
-    long value = 0;
-    int count = 0;
-    for (; i < line.size() && static_cast<unsigned>(digitValue(line[i])) < radix; ++i, ++count) {
-      value = value * radix + digitValue(line[i]);
-      if (value > 65535) return 0;
-    }
-    if (count == 0) return 0;
-    return static_cast<long double>(value >= 32768 ? value - 65536 : value);
-  }
-  std::string decimal;
-  if (line[i] == '+' || line[i] == '-') decimal += line[i++];
-  int digits = 0, afterPoint = 0;
-  bool point = false;
-  for (; i < line.size(); ++i) {
-    if (line[i] == '.' && !point) {
-      point = true;
-    } else if (line[i] >= '0' && line[i] <= '9') {
-      if (++digits > 18) return 0;
-      decimal += line[i];
-      afterPoint += point;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return 0;
-  int exponent = 0;
-  if (i < line.size() && std::strchr("EeDd", line[i]) != nullptr && line[i] != 0) {
-    ++i;
-    bool negative = false;
-    if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-    int count = 0;
-    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++count) {
-      exponent = exponent * 10 + (line[i] - '0');
-      if (exponent > 324) return 0;
-    }
-    if (count == 0) return 0;
-    if (negative) exponent = -exponent;
-  }
-  const int effective = exponent - afterPoint;
-  if (effective < -306 || effective > 306) return 0;
-  decimal += "e" + std::to_string(effective);
-  return std::strtold(decimal.c_str(), nullptr);
-}
-
 void checkReading(std::string_view line) {
   const numeric::Extended read = console::parseNumber(line);
-  const long double expected = referenceReading(line);
+  const long double expected = fuzzing::referenceReading(line);
   const std::string shown(line);
   // A text the rule turns to 0 may give either zero; a number, its nearest working value.
   FUZZ_CHECK(expected == 0 ? read.isZero() : x87::sameBits(read, x87::fromHardware(expected)),
