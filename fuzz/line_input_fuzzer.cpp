@@ -3,24 +3,31 @@
 // byte 1), and the row and column of the first prompt (bytes 2 and 3); the rest are keys and break
 // requests (tests/key_script.h). Entries follow one another until the script runs out.
 //
-// A model of the editor says what each entry must deliver: printable keys add a character up to
-// the 255th, Backspace and Left take one back, Esc takes all back, Enter ends the line, and every
-// other key is ignored. The text entry delivers the line's text item, the number entry the float
-// of parseNumber (a fatal error when that is too large); a break request ends the run at the next
-// key wait. Every screen shown keeps the rule of fuzz/screen_invariants.h.
+// A model of the editor says what each entry must deliver and what it leaves on the screen:
+// printable keys add a character up to the 255th and write it at the cursor, wrapping at column
+// 80 and scrolling rows 1 to 24 at the bottom; Backspace and Left take one back, stepping the
+// cursor back a cell (to column 80 of the row above from column 1), blanking it and leaving the
+// cursor on it; Esc takes all back that way; Enter ends the line with a line end; every other key
+// is ignored. Each entry writes its prompt and, when asked, "? " first. The text entry delivers
+// the line's text item, the number entry the float of the line's reading, both by the references
+// of fuzz/reading_reference.h (a fatal error when the number is too large for a float); a break
+// request ends the run at the next key wait. The screen at the end holds exactly the model's
+// characters, in light grey on black, with the cursor where the model has it; every screen shown
+// keeps the rule of fuzz/screen_invariants.h.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/break_request.h"
 #include "console/console.h"
-#include "console/number_parse.h"
 #include "fuzz/checking_host.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/reading_reference.h"
 #include "fuzz/screen_invariants.h"
 #include "tests/key_script.h"
 
@@ -42,33 +49,95 @@ constexpr std::string_view prompts[] = {
 };
 constexpr std::size_t promptCount = std::size(prompts);
 
-// The lines the editor must deliver, one per Enter before the first break request, and whether a
-// break request follows them.
+// The screen as the entries leave it: characters and the cursor, every cell in the colours at
+// start, which nothing here changes.
+struct ScreenModel {
+  char cells[console::rows][console::columns];
+  int row = 1;
+  int column = 1;
+
+  ScreenModel() { std::memset(cells, ' ', sizeof cells); }
+
+  void lineEnd() {
+    column = 1;
+    if (row < console::lastScrollingRow) {
+      ++row;
+      return;
+    }
+    std::memmove(cells[0], cells[1], sizeof cells[0] * (console::lastScrollingRow - 1));
+    std::memset(cells[console::lastScrollingRow - 1], ' ', sizeof cells[0]);
+    row = console::lastScrollingRow;
+  }
+  void write(char c) {
+    cells[row - 1][column - 1] = c;
+    if (++column > console::columns) lineEnd();
+  }
+  void write(std::string_view text) {
+    for (const char c : text)
+      write(c);
+  }
+  void eraseBack() {
+    if (column > 1) {
+      --column;
+    } else if (row > 1) {
+      --row;
+      column = console::columns;
+    }
+    const int r = row, c = column;
+    write(' ');
+    row = r;
+    column = c;
+  }
+};
+
+// The lines the editor must deliver, one per Enter before the first break request, whether a
+// break request follows them, and the screen they leave.
 struct ExpectedLines {
   std::vector<std::string> lines;
   bool breakFollows = false;
+  ScreenModel screen;
 };
 
-ExpectedLines modelEditor(const console::Script& script) {
+ExpectedLines modelEditor(const console::Script& script,
+                          int startRow,
+                          int startColumn,
+                          const std::function<std::string(std::size_t)>& promptOf,
+                          const std::function<bool(std::size_t, const std::string&)>& endsRun) {
   ExpectedLines expected;
+  ScreenModel& screen = expected.screen;
+  screen.row = startRow;
+  screen.column = startColumn;
   std::string line;
+  screen.write(promptOf(0));
   for (const ScriptStep& step : script.steps()) {
     if (step.kind != ScriptStep::Kind::key) {
       expected.breakFollows = true;
       break;
     }
     const Key key = step.key;
-    if (key.kind == Key::Kind::scan) {
-      if (key.code == console::scan::left && !line.empty()) line.pop_back();
+    const bool erase = key.kind == Key::Kind::scan ? key.code == console::scan::left
+                                                   : key.code == console::code::backspace;
+    if (erase) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen.eraseBack();
+      }
+    } else if (key.kind == Key::Kind::scan) {
+      // Any other key without a character is ignored.
     } else if (key.code == console::code::enter) {
       expected.lines.push_back(line);
       line.clear();
+      screen.lineEnd();
+      if (endsRun(expected.lines.size() - 1, expected.lines.back())) break;
+      screen.write(promptOf(expected.lines.size()));
     } else if (key.code >= 32 && key.code <= 126) {
-      if (line.size() < console::maxLineLength) line.push_back(static_cast<char>(key.code));
-    } else if (key.code == console::code::backspace) {
-      if (!line.empty()) line.pop_back();
+      if (line.size() < console::maxLineLength) {
+        line.push_back(static_cast<char>(key.code));
+        screen.write(static_cast<char>(key.code));
+      }
     } else if (key.code == console::code::esc) {
-      line.clear();
+      for (; !line.empty(); line.pop_back())
+        screen.eraseBack();
     }
   }
   return expected;
@@ -86,6 +155,24 @@ std::uint32_t bitsOf(float f) {
   return bits;
 }
 
+// The screen holds the model's characters in the colours at start, the cursor where it has it.
+void checkScreenModel(const console::Screen& screen, const ScreenModel& model) {
+  for (int row = 1; row <= console::rows; ++row) {
+    for (int column = 1; column <= console::columns; ++column) {
+      const console::Cell& cell = screen.at(row, column);
+      const char want = model.cells[row - 1][column - 1];
+      FUZZ_CHECK(
+          cell.character == want && cell.foreground == 7 && cell.background == 0,
+          "row %d column %d holds '%c' (%d on %d), the editor's screen '%c'; row %d: \"%.80s\"",
+          row, column, cell.character, cell.foreground, cell.background, want, row,
+          model.cells[row - 1]);
+    }
+  }
+  FUZZ_CHECK(screen.state.cursorRow == model.row && screen.state.cursorColumn == model.column,
+             "the cursor at row %d column %d, the editor's screen has it at row %d column %d",
+             screen.state.cursorRow, screen.state.cursorColumn, model.row, model.column);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -95,7 +182,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int startRow = 1 + data[2] % console::rows;
   const int startColumn = 1 + data[3] % console::columns;
   const console::Script script = testing_support::scriptFromBytes(data + 4, size - 4);
-  const ExpectedLines expected = modelEditor(script);
+  const auto isNumber = [&](std::size_t i) { return ((numberEntries >> (i % 8)) & 1) != 0; };
+  const auto promptOf = [&](std::size_t i) {
+    const bool questionMark = (questionMarks >> (i % 8)) & 1;
+    return std::string(prompts[(i + data[2]) % promptCount]) + (questionMark ? "? " : "");
+  };
+  // The value the line of a number entry reads as, infinite when too large for a float.
+  const auto numberOf = [](const std::string& line) {
+    return static_cast<float>(fuzzing::referenceReading(line));
+  };
+  // A number too large for a float ends the run with the fatal error report.
+  const auto endsRun = [&](std::size_t i, const std::string& line) {
+    return isNumber(i) && std::isinf(numberOf(line));
+  };
+  const ExpectedLines expected = modelEditor(script, startRow, startColumn, promptOf, endsRun);
 
   console::breakRequested = false;
   fuzzing::CheckingHost host(script);
@@ -125,13 +225,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& line = expected.lines[i];
     if (entries[i].number) {
-      const float value = console::parseNumber(line).toFloat();
+      const float value = numberOf(line);
       FUZZ_CHECK(bitsOf(entries[i].value) == bitsOf(value), "entry %zu \"%s\" read as %a, not %a",
                  i, line.c_str(), static_cast<double>(entries[i].value),
                  static_cast<double>(value));
     } else {
-      FUZZ_CHECK(entries[i].text == console::textItem(line), "entry %zu \"%s\" delivered \"%s\"", i,
-                 line.c_str(), entries[i].text.c_str());
+      FUZZ_CHECK(entries[i].text == fuzzing::referenceTextItem(line),
+                 "entry %zu \"%s\" delivered \"%s\"", i, line.c_str(), entries[i].text.c_str());
     }
   }
   const std::size_t next = entries.size();
@@ -140,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The entry after the last one delivered had its line, so it must have failed: a number too
     // large for a float.
     FUZZ_CHECK(end == console::EndReason::fatalError && nextIsNumber &&
-                   std::isinf(console::parseNumber(expected.lines[next]).toFloat()),
+                   endsRun(next, expected.lines[next]),
                "entry %zu \"%s\" ended the run (reason %d)", next, expected.lines[next].c_str(),
                static_cast<int>(end));
   } else {
@@ -149,5 +249,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the run ended with reason %d after %zu entries", static_cast<int>(end), next);
   }
   fuzzing::checkScreen(console.screen);
+  if (end != console::EndReason::fatalError) checkScreenModel(console.screen, expected.screen);
   return 0;
 }
