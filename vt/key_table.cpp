@@ -1,9 +1,9 @@
 // The sequence table: every form a key arrives in, from xterm, VTE, rxvt, the Linux console,
 // tmux, GNU screen, PuTTY and st, mapped to one PC key, whose codes with the modifiers held come
-// from the one table of console/pc_keys.h.
+// from the one table of console/key.h.
 #include "vt/key_table.h"
 
-#include "console/pc_keys.h"
+#include "console/key.h"
 
 namespace vt {
 
@@ -27,7 +27,7 @@ constexpr Target home{NamedKey::home}, up{NamedKey::up}, pageUp{NamedKey::pageUp
     left{NamedKey::left}, right{NamedKey::right}, end{NamedKey::end}, down{NamedKey::down},
     pageDown{NamedKey::pageDown}, insert{NamedKey::insert}, del{NamedKey::del};
 constexpr Target begin{NamedKey::begin};  // keypad 5 with NumLock off
-constexpr Target backTab{NamedKey::backTab};
+constexpr Target tab{NamedKey::tab};
 
 constexpr Target text(char c) {
   return {NamedKey::f1, c};
@@ -144,7 +144,7 @@ constexpr Sequence sequences[] = {
     {csi, 34, '~', shift, f10},
 
     // Shift+Tab: xterm, VTE, rxvt, tmux, screen, PuTTY (the Linux console sends ESC Tab).
-    {csi, 0, 'Z', none, backTab},
+    {csi, 0, 'Z', shift, tab},
 
     // Keypad 5 with NumLock off: xterm and VTE (`CSI E`, `SS3 E`), Linux console and old PuTTY
     // (`CSI G`).
