@@ -51,7 +51,7 @@ std::string digits(Random& random, int count) {
 std::string clinical(Random& random, int low, int high) {
   std::string text = std::to_string(random.between(low, high));
   const int decimals = random.between(0, 3);
-  if (decimals > 0) text += "." + digits(random, decimals);
+  if (decimals > 0) text.append(".").append(digits(random, decimals));
   return text;
 }
 
@@ -72,7 +72,7 @@ std::string wideRanging(Random& random) {
   std::string mantissa = digits(random, random.between(1, 19));
   if (random.percent(60)) {
     mantissa.insert(static_cast<std::size_t>(random.between(0, static_cast<int>(mantissa.size()))),
-                    ".");
+                    1, '.');
   }
   text += mantissa;
   if (random.percent(85)) {
