@@ -80,7 +80,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zandiroKeyOf(int flags) {
       return -1;
     case KeyAction::Kind::breakKey:
       return -2;
-    case KeyAction::Kind::browser:
+    case KeyAction::Kind::leave:
       return -3;
     case KeyAction::Kind::type:
       break;
