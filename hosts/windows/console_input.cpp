@@ -1,7 +1,8 @@
 // The console's key events in the PC keyboard's terms: the named keys by their virtual-key codes
 // (Wine gives Esc without its character), the character keys' places by theirs, and what only a
 // console has: the character of Alt with a number on the keypad, which comes when Alt is let go,
-// Ctrl+Break, and Ctrl+C as a key while processed input is off.
+// and Ctrl+Break. Ctrl+C comes as its control code while processed input is off, which the PC
+// keyboard's mapping takes for the break key.
 #include "hosts/windows/console_input.h"
 
 #include <optional>
