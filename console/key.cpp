@@ -1,44 +1,34 @@
-// Names of keys, for test output and diagnostics.
+// Names of keys, for test output and diagnostics: a scan code by the named key and modifier it is
+// the code of in the PC key table.
 #include "console/key.h"
+
+#include <array>
 
 namespace console {
 
 std::string Key::name() const {
+  // Each name is built by appending, never by adding to a literal: GCC's -Wrestrict misreads the
+  // inlined operator+ of a literal and a string in an optimised build.
+  std::string name;
   if (kind == Kind::character) {
-    if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
-    if (code < 32) return std::string{'^', static_cast<char>(code + 64)};
-    return "#" + std::to_string(code);
+    if (code >= 32 && code <= 126) {
+      name.push_back(static_cast<char>(code));
+    } else if (code < 32) {
+      name.push_back('^');
+      name.push_back(static_cast<char>(code + 64));
+    } else {
+      name.append("#").append(std::to_string(code));
+    }
+    return name;
   }
-  switch (code) {
-    case scan::home:
-      return "Home";
-    case scan::up:
-      return "Up";
-    case scan::pageUp:
-      return "PgUp";
-    case scan::left:
-      return "Left";
-    case scan::right:
-      return "Right";
-    case scan::end:
-      return "End";
-    case scan::down:
-      return "Down";
-    case scan::pageDown:
-      return "PgDn";
-    case scan::insert:
-      return "Insert";
-    case scan::del:
-      return "Delete";
-    case scan::f11:
-      return "F11";
-    case scan::f12:
-      return "F12";
-    default:
-      break;
+  for (const NamedKeyCodes& row : namedKeyCodes) {
+    const std::array<std::pair<std::string_view, Key>, 4> forms = {
+        {{"", row.plain}, {"Shift+", row.shift}, {"Ctrl+", row.ctrl}, {"Alt+", row.alt}}};
+    for (const auto& [held, key] : forms) {
+      if (key == *this) return name.append(held).append(row.name);
+    }
   }
-  if (code >= scan::f1 && code <= scan::f10) return "F" + std::to_string(code - scan::f1 + 1);
-  return "scan " + std::to_string(code);
+  return name.append("scan ").append(std::to_string(code));
 }
 
 }  // namespace console

@@ -37,7 +37,7 @@ const Clock::time_point t0{};
 std::string describe(const std::vector<Key>& keys) {
   std::string out;
   for (const Key& k : keys)
-    out += "[" + k.name() + "]";
+    out.append("[").append(k.name()).append("]");
   return out;
 }
 

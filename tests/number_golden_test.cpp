@@ -144,7 +144,7 @@ std::uint64_t parsedHash() {
     for (int d = 0; d < length; ++d)
       mantissa += static_cast<char>('0' + s.between(0, 9));
     const int point = s.between(-1, length);
-    if (point >= 0) mantissa.insert(static_cast<std::size_t>(point), ".");
+    if (point >= 0) mantissa.insert(static_cast<std::size_t>(point), 1, '.');
     entry += mantissa;
     if (s.between(0, 7) != 0) {
       entry += "EeDd"[s.between(0, 3)];

@@ -98,7 +98,7 @@ TypedDecimal randomDecimal(Random& rng) {
   const int pointAt = between(rng, -1, length);  // -1: no point
   const int fractionDigits = pointAt < 0 ? 0 : length - pointAt;
   std::string number = mantissa;
-  if (pointAt >= 0) number.insert(static_cast<std::size_t>(pointAt), ".");
+  if (pointAt >= 0) number.insert(static_cast<std::size_t>(pointAt), 1, '.');
 
   const int exponent = effective + fractionDigits;
   if (exponent != 0 || coin(rng)) {
@@ -220,8 +220,9 @@ class ExactText {
           integerDigits < digits.size() ? withoutTrailingZeros(digits.substr(integerDigits)) : "";
       number = integer + (fraction.empty() ? "" : "." + fraction);
     } else {
-      number = "." + withoutTrailingZeros(std::string(static_cast<std::size_t>(-power - 1), '0') +
-                                          digits);
+      number = ".";
+      number.append(
+          withoutTrailingZeros(std::string(static_cast<std::size_t>(-power - 1), '0') + digits));
     }
     return (x.negative() ? "-" : " ") + number + " ";
   }

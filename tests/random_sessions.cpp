@@ -53,7 +53,7 @@ std::string digits(Random& random, int count) {
 std::string clinical(Random& random, int low, int high) {
   std::string text = std::to_string(random.between(low, high));
   const int decimals = random.between(0, 3);
-  if (decimals > 0) text += "." + digits(random, decimals);
+  if (decimals > 0) text.append(".").append(digits(random, decimals));
   return text;
 }
 
@@ -73,7 +73,7 @@ std::string wideRanging(Random& random) {
   std::string text = random.percent(20) ? "-" : (random.percent(10) ? "+" : "");
   std::string mantissa = digits(random, random.between(1, 19));
   if (random.percent(60)) {
-    mantissa.insert(random.upTo(mantissa.size()), ".");
+    mantissa.insert(random.upTo(mantissa.size()), 1, '.');
   }
   text += mantissa;
   if (random.percent(85)) {

@@ -41,7 +41,8 @@ std::string rowColours(const console::Screen& screen, int row) {
 std::string screenText(const console::Screen& screen) {
   std::string text;
   for (int row = 1; row <= console::rows; ++row) {
-    text += (row < 10 ? " " : "") + std::to_string(row) + "|" + rowText(screen, row) + "\n";
+    text.append(row < 10 ? " " : "").append(std::to_string(row)).append("|");
+    text.append(rowText(screen, row)).append("\n");
   }
   return text;
 }

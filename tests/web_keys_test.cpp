@@ -1,15 +1,25 @@
 // The page's key events as the program's keys: what the browser says of a key (its key and code
-// names, the modifiers) and what the page must do with it, through the one PC key table.
+// names, the modifiers) and what the page must do with it, through the one PC key mapping.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "console/line_input.h"
 #include "hosts/web/web_keys.h"
+#include "tests/expected_keys.h"
+#include "tests/screen_dump.h"
 
 namespace {
 
 using console::Key;
+using console::NamedKey;
+using expected::altAt;
+using expected::c;
+using expected::nul;
+using expected::pc;
+namespace held = expected::held;
 using hosts::web::KeyAction;
 using hosts::web::KeyEvent;
 using Kind = KeyAction::Kind;
@@ -34,13 +44,6 @@ KeyEvent alt(const char* key, const char* code = "") {
   return {.key = key, .code = code, .alt = true};
 }
 
-Key c(int code) {
-  return Key::character(static_cast<std::uint8_t>(code));
-}
-Key s(int code) {
-  return Key::scan(static_cast<std::uint8_t>(code));
-}
-
 TEST(WebKeys, EventsGiveThePcKeysOfTheTerminal) {
   KeyEvent ctrlAlt = ctrl("a", "KeyA");
   ctrlAlt.alt = true;
@@ -57,10 +60,10 @@ TEST(WebKeys, EventsGiveThePcKeysOfTheTerminal) {
       {"a character beyond 255", plain("\xe2\x82\xac", "KeyE"), Kind::ignore, {}},
       {"a modifier alone", shift("Shift", "ShiftLeft"), Kind::ignore, {}},
       {"an unknown key", plain("Unidentified"), Kind::ignore, {}},
-      {"Up", plain("ArrowUp"), Kind::type, {s(72)}},
-      {"Shift+Up keeps the code", shift("ArrowUp"), Kind::type, {s(72)}},
-      {"Ctrl+Up", ctrl("ArrowUp"), Kind::type, {s(141)}},
-      {"Alt+Up", alt("ArrowUp"), Kind::type, {s(152)}},
+      {"Up", plain("ArrowUp"), Kind::type, {pc(NamedKey::up)}},
+      {"Shift+Up keeps the code", shift("ArrowUp"), Kind::type, {pc(NamedKey::up, held::shift)}},
+      {"Ctrl+Up", ctrl("ArrowUp"), Kind::type, {pc(NamedKey::up, held::ctrl)}},
+      {"Alt+Up", alt("ArrowUp"), Kind::type, {pc(NamedKey::up, held::alt)}},
       {"Alt wins over Ctrl",
        [] {
          KeyEvent e = ctrl("ArrowLeft");
@@ -68,38 +71,45 @@ TEST(WebKeys, EventsGiveThePcKeysOfTheTerminal) {
          return e;
        }(),
        Kind::type,
-       {s(155)}},
-      {"F1", plain("F1"), Kind::type, {s(59)}},
-      {"Shift+F1", shift("F1"), Kind::type, {s(84)}},
-      {"Ctrl+F10", ctrl("F10"), Kind::type, {s(103)}},
-      {"Alt+F10", alt("F10"), Kind::type, {s(113)}},
-      {"F11", plain("F11"), Kind::type, {s(133)}},
-      {"Shift+F12", shift("F12"), Kind::type, {s(136)}},
-      {"keypad 5 without NumLock", plain("Clear", "Numpad5"), Kind::type, {s(76)}},
-      {"Alt+keypad 5 has no code of its own", alt("Clear", "Numpad5"), Kind::type, {s(76)}},
-      {"Delete", plain("Delete"), Kind::type, {s(83)}},
-      {"Enter", plain("Enter"), Kind::type, {c(13)}},
-      {"Alt+Enter", alt("Enter"), Kind::type, {s(28)}},
-      {"Backspace", plain("Backspace"), Kind::type, {c(8)}},
-      {"Alt+Backspace", alt("Backspace"), Kind::type, {s(14)}},
-      {"Tab", plain("Tab"), Kind::type, {c(9)}},
-      {"Shift+Tab", shift("Tab"), Kind::type, {s(15)}},
-      {"Ctrl+Tab", ctrl("Tab"), Kind::type, {s(148)}},
-      {"Alt+Tab", alt("Tab"), Kind::type, {s(165)}},
-      {"Esc", plain("Escape"), Kind::type, {c(27)}},
+       {pc(NamedKey::left, held::alt)}},
+      {"F1", plain("F1"), Kind::type, {pc(NamedKey::f1)}},
+      {"Shift+F1", shift("F1"), Kind::type, {pc(NamedKey::f1, held::shift)}},
+      {"Ctrl+F10", ctrl("F10"), Kind::type, {pc(NamedKey::f10, held::ctrl)}},
+      {"Alt+F10", alt("F10"), Kind::type, {pc(NamedKey::f10, held::alt)}},
+      {"F11", plain("F11"), Kind::type, {pc(NamedKey::f11)}},
+      {"Shift+F12", shift("F12"), Kind::type, {pc(NamedKey::f12, held::shift)}},
+      {"keypad 5 without NumLock", plain("Clear", "Numpad5"), Kind::type, {pc(NamedKey::begin)}},
+      {"Alt+keypad 5 has no code of its own",
+       alt("Clear", "Numpad5"),
+       Kind::type,
+       {pc(NamedKey::begin, held::alt)}},
+      {"Delete", plain("Delete"), Kind::type, {pc(NamedKey::del)}},
+      {"Enter", plain("Enter"), Kind::type, {pc(NamedKey::enter)}},
+      {"Shift+Enter", shift("Enter"), Kind::type, {pc(NamedKey::enter, held::shift)}},
+      {"Ctrl+Enter", ctrl("Enter"), Kind::type, {pc(NamedKey::enter, held::ctrl)}},
+      {"Alt+Enter", alt("Enter"), Kind::type, {pc(NamedKey::enter, held::alt)}},
+      {"Backspace", plain("Backspace"), Kind::type, {pc(NamedKey::backspace)}},
+      {"Ctrl+Backspace", ctrl("Backspace"), Kind::type, {pc(NamedKey::backspace, held::ctrl)}},
+      {"Alt+Backspace", alt("Backspace"), Kind::type, {pc(NamedKey::backspace, held::alt)}},
+      {"Tab", plain("Tab"), Kind::type, {pc(NamedKey::tab)}},
+      {"Shift+Tab", shift("Tab"), Kind::type, {pc(NamedKey::tab, held::shift)}},
+      {"Ctrl+Tab", ctrl("Tab"), Kind::type, {pc(NamedKey::tab, held::ctrl)}},
+      {"Alt+Tab", alt("Tab"), Kind::type, {pc(NamedKey::tab, held::alt)}},
+      {"Esc", plain("Escape"), Kind::type, {pc(NamedKey::esc)}},
+      {"Alt+Esc", alt("Escape"), Kind::type, {pc(NamedKey::esc, held::alt)}},
       {"Ctrl+A", ctrl("a", "KeyA"), Kind::type, {c(1)}},
       {"Ctrl+letter on another script", ctrl("\xd1\x84", "KeyA"), Kind::type, {c(1)}},
       {"Ctrl+C is the break key", ctrl("c", "KeyC"), Kind::breakKey, {}},
-      {"Ctrl+C with text selected copies", copy, Kind::browser, {}},
-      {"Ctrl+V pastes", ctrl("v", "KeyV"), Kind::browser, {}},
-      {"Ctrl+P prints", ctrl("p", "KeyP"), Kind::browser, {}},
+      {"Ctrl+C with text selected copies", copy, Kind::leave, {}},
+      {"Ctrl+V pastes", ctrl("v", "KeyV"), Kind::leave, {}},
+      {"Ctrl+P prints", ctrl("p", "KeyP"), Kind::leave, {}},
       {"Ctrl+Shift+P prints",
        [] {
          KeyEvent e = ctrl("P", "KeyP");
          e.shift = true;
          return e;
        }(),
-       Kind::browser,
+       Kind::leave,
        {}},
       {"the keypad's decimal key types the point",
        plain(".", "NumpadDecimal"),
@@ -112,24 +122,27 @@ TEST(WebKeys, EventsGiveThePcKeysOfTheTerminal) {
       {"the keypad's decimal key with NumLock off is Delete",
        plain("Delete", "NumpadDecimal"),
        Kind::type,
-       {s(83)}},
+       {pc(NamedKey::del)}},
       {"the main keyboard's comma stays a comma", plain(",", "Comma"), Kind::type, {c(',')}},
       {"Ctrl+[", ctrl("[", "BracketLeft"), Kind::type, {c(27)}},
-      {"Ctrl+Space is the NUL", ctrl(" ", "Space"), Kind::type, {s(3)}},
-      {"Ctrl+2 is the NUL", ctrl("2", "Digit2"), Kind::type, {s(3)}},
+      {"Ctrl+Space is the NUL", ctrl(" ", "Space"), Kind::type, {nul}},
+      {"Ctrl+2 is the NUL", ctrl("2", "Digit2"), Kind::type, {nul}},
       {"Ctrl+?", ctrl("?", "Slash"), Kind::type, {c(127)}},
-      {"Ctrl+plus zooms", ctrl("+", "Equal"), Kind::browser, {}},
+      {"Ctrl+plus zooms", ctrl("+", "Equal"), Kind::leave, {}},
       {"Ctrl+Alt with a character", ctrlAlt, Kind::ignore, {}},
       {"AltGr types the layout's character", altGraph, Kind::type, {c('@')}},
-      {"Alt+X by its place", alt("x", "KeyX"), Kind::type, {s(45)}},
+      {"Alt+X by its place", alt("x", "KeyX"), Kind::type, {altAt('x')}},
       {"Alt+letter on another layout, by its place",
        alt("\xc3\xb6", "Semicolon"),
        Kind::type,
-       {s(39)}},
-      {"Alt+1", alt("1", "Digit1"), Kind::type, {s(120)}},
-      {"Alt+=", alt("=", "Equal"), Kind::type, {s(131)}},
-      {"Alt+/", alt("/", "Slash"), Kind::type, {s(53)}},
-      {"Alt+Space is Esc and the blank", alt(" ", "Space"), Kind::type, {c(27), c(' ')}},
+       {altAt(';')}},
+      {"Alt+1", alt("1", "Digit1"), Kind::type, {altAt('1')}},
+      {"Alt+=", alt("=", "Equal"), Kind::type, {altAt('=')}},
+      {"Alt+/", alt("/", "Slash"), Kind::type, {altAt('/')}},
+      {"Alt+Space is Esc and the blank",
+       alt(" ", "Space"),
+       Kind::type,
+       {pc(NamedKey::esc), c(' ')}},
       {"Alt with a key of no US place", alt("\xc3\xa9", ""), Kind::ignore, {}},
       {"Ctrl+Pause is the break key", ctrl("Pause", "Pause"), Kind::breakKey, {}},
       {"Ctrl+Break (Cancel) is the break key", ctrl("Cancel", "Pause"), Kind::breakKey, {}},
@@ -138,12 +151,32 @@ TEST(WebKeys, EventsGiveThePcKeysOfTheTerminal) {
   for (const Case& k : cases) {
     const KeyAction action = hosts::web::keyAction(k.event);
     EXPECT_EQ(action.kind, k.kind) << k.what;
-    std::vector<Key> keys(action.keys.begin(), action.keys.begin() + action.count);
+    const std::span<const Key> typed = std::span(action.keys).first(action.count);
+    std::vector<Key> keys(typed.begin(), typed.end());
     std::string names;
     for (const Key& key : keys)
       names += key.name() + " ";
     EXPECT_EQ(keys, k.keys) << k.what << ": " << names;
   }
+}
+
+// Ctrl+Enter and Ctrl+Backspace type the line feed and the DEL, which an entry ignores: it keeps
+// what was typed and goes on to the Enter.
+TEST(WebKeys, CtrlEnterAndCtrlBackspaceAreIgnoredInAnEntry) {
+  console::Script script;
+  for (const KeyEvent& event : {plain("a", "KeyA"), plain("b", "KeyB"), ctrl("Backspace"),
+                                ctrl("Enter"), plain("c", "KeyC"), plain("Enter")}) {
+    const KeyAction action = hosts::web::keyAction(event);
+    ASSERT_EQ(action.kind, Kind::type) << event.key;
+    for (std::size_t i = 0; i < action.count; ++i)
+      script.key(action.keys[i]);
+  }
+  std::string entry;
+  const testing_support::ScriptedRun run = testing_support::runScripted(
+      script, [&](console::Console& cons) { entry = console::readText(cons, "? ", false); });
+  EXPECT_EQ(entry, "abc");
+  EXPECT_EQ(testing_support::rowText(run.screen, 1), "? abc");
+  EXPECT_EQ(run.keysLeft, 0u);
 }
 
 }  // namespace

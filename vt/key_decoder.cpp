@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/pc_keys.h"
+#include "console/key.h"
 #include "vt/key_table.h"
 
 namespace vt {

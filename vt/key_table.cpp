@@ -1,9 +1,13 @@
 // The sequence table: every form a key arrives in, from xterm, VTE, rxvt, the Linux console,
 // tmux, GNU screen, PuTTY and st, mapped to one PC key, whose codes with the modifiers held come
-// from the one table of console/pc_keys.h.
+// from the one table of console/key.h. The build refuses a table in which one row would hide
+// another.
 #include "vt/key_table.h"
 
-#include "console/pc_keys.h"
+#include <array>
+#include <cstddef>
+
+#include "console/key.h"
 
 namespace vt {
 
@@ -27,7 +31,7 @@ constexpr Target home{NamedKey::home}, up{NamedKey::up}, pageUp{NamedKey::pageUp
     left{NamedKey::left}, right{NamedKey::right}, end{NamedKey::end}, down{NamedKey::down},
     pageDown{NamedKey::pageDown}, insert{NamedKey::insert}, del{NamedKey::del};
 constexpr Target begin{NamedKey::begin};  // keypad 5 with NumLock off
-constexpr Target backTab{NamedKey::backTab};
+constexpr Target tab{NamedKey::tab};
 
 constexpr Target text(char c) {
   return {NamedKey::f1, c};
@@ -144,7 +148,7 @@ constexpr Sequence sequences[] = {
     {csi, 34, '~', shift, f10},
 
     // Shift+Tab: xterm, VTE, rxvt, tmux, screen, PuTTY (the Linux console sends ESC Tab).
-    {csi, 0, 'Z', none, backTab},
+    {csi, 0, 'Z', shift, tab},
 
     // Keypad 5 with NumLock off: xterm and VTE (`CSI E`, `SS3 E`), Linux console and old PuTTY
     // (`CSI G`).
@@ -172,6 +176,55 @@ constexpr Sequence sequences[] = {
     {ss3, 0, 'X', none, text('=')},
     {ss3, 0, 'M', none, text('\r')},  // keypad Enter
 };
+
+// A row's sequence as the terminal sends it unmodified, after its ESC: [ or O or [ [, the number
+// in decimal when there is one, the final byte.
+struct Spelling {
+  std::array<char, 8> bytes{};
+  std::size_t length = 0;
+
+  constexpr void add(char c) { bytes[length++] = c; }
+  constexpr bool startsWith(const Spelling& other) const {
+    if (other.length > length) return false;
+    for (std::size_t i = 0; i < other.length; ++i) {
+      if (bytes[i] != other.bytes[i]) return false;
+    }
+    return true;
+  }
+};
+
+constexpr Spelling spell(const Sequence& s) {
+  Spelling out;
+  out.add(s.introducer == ss3 ? 'O' : '[');
+  if (s.introducer == linuxFn) out.add('[');
+  if (s.number != 0) {
+    std::array<char, 5> digits{};
+    std::size_t count = 0;
+    for (std::uint16_t n = s.number; n != 0; n /= 10)
+      digits[count++] = static_cast<char>('0' + n % 10);
+    while (count != 0)
+      out.add(digits[--count]);
+  }
+  out.add(s.final);
+  return out;
+}
+
+// The first row whose sequence is that of an earlier row, or begins with it or with which it
+// begins: the decoder would take the one for the other, and the later row's key, or the longer
+// row's, would never arrive. The table's length when there is none; the compiler's note on a
+// failed check names the row by its place, counted from 0.
+constexpr std::size_t firstHidingRow() {
+  for (std::size_t later = 0; later < std::size(sequences); ++later) {
+    const Spelling b = spell(sequences[later]);
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      const Spelling a = spell(sequences[earlier]);
+      if (a.startsWith(b) || b.startsWith(a)) return later;
+    }
+  }
+  return std::size(sequences);
+}
+static_assert(firstHidingRow() == std::size(sequences),
+              "two rows of the sequence table collide: one is the other, or begins it");
 
 }  // namespace
 

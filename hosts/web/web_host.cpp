@@ -81,7 +81,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zandiroKeyOf(int flags) {
       return wire::keyNone;
     case KeyAction::Kind::breakKey:
       return wire::keyBreak;
-    case KeyAction::Kind::browser:
+    case KeyAction::Kind::leave:
       return wire::keyBrowser;
     case KeyAction::Kind::type:
       break;

@@ -98,8 +98,8 @@ void WindowsHost::readInput() {
           breakRequested = true;
         } else if (action.kind == KeyAction::Kind::type) {
           for (WORD r = 0; r < std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1); ++r) {
-            for (int k = 0; k < action.count; ++k)
-              keys_.push_back(action.keys[static_cast<std::size_t>(k)]);
+            for (std::size_t k = 0; k < action.count; ++k)
+              keys_.push_back(action.keys[k]);
           }
         }
         break;
