@@ -34,7 +34,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sanitizer/allocator_interface.h>
 
-#include "console/pc_keys.h"
+#include "console/key.h"
 #include "fuzz/fuzz_check.h"
 #include "vt/key_decoder.h"
 #include "vt/key_table.h"

@@ -53,13 +53,20 @@ function wireModule(pageFolder, read) {
   const fromConsole = [
     ['screen.h', 'console::rows', 'rows'],
     ['screen.h', 'console::columns', 'columns'],
-    ['key.h', 'console::code::backspace', 'backspaceKey'],
-    ['key.h', 'console::code::enter', 'enterKey'],
   ];
   for (const [file, name, local] of fromConsole) {
     const constants = header(path.join(consoleFolder, file));
     if (!constants.has(name)) throw new Error(`console/${file} has no constant ${name}`);
     values[local] = number(constants.get(name), `console/${file}`, name);
+  }
+  // The plain character codes of keys that the page acts on itself, from their rows of the one table
+  // of the named keys: {NamedKey::enter, "Enter", Key::character(13), ...}.
+  const keyFile = path.join(consoleFolder, 'key.h');
+  const keyTable = read(keyFile);
+  for (const [key, local] of [['backspace', 'backspaceKey'], ['enter', 'enterKey']]) {
+    const row = new RegExp(`\\{NamedKey::${key},\\s*"[^"]*",\\s*Key::character\\((\\d+)\\)`).exec(keyTable);
+    if (!row) throw new Error(`console/key.h has no row for NamedKey::${key} with a character`);
+    values[local] = Number(row[1]);
   }
   return constantsModule(
       "The numbers of the wire between the web host and the page (made by the page's build).",
