@@ -91,10 +91,10 @@ case $check in
     # library has none.
     oldest=2.31
     dpkg-deb -x "$deb" "$scratch/unpacked"
-    needed=$(readelf --version-info --wide "$scratch/unpacked/usr/bin/zandiro" |
+    mapfile -t needed < <(readelf --version-info --wide "$scratch/unpacked/usr/bin/zandiro" |
       sed -n 's/.*Name: GLIBC_\([0-9.]*\).*/\1/p' | sort -uV)
-    echo "GLIBC versions the packaged program needs: $(echo ${needed:-none})"
-    newest=$(printf '%s\n' "$oldest" $needed | sort -V | tail -n 1)
+    echo "GLIBC versions the packaged program needs: ${needed[*]:-none}"
+    newest=$(printf '%s\n' "$oldest" "${needed[@]}" | sort -V | tail -n 1)
     [[ "$newest" == "$oldest" ]] ||
       fail "the packaged program needs GLIBC_$newest, newer than the oldest it is for, $oldest"
     echo "install check: the packaged program runs on a C library as old as $oldest"
