@@ -8,14 +8,17 @@ get_filename_component(zandiro_source_dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 set(CPACK_PACKAGE_NAME zandiro)
 set(CPACK_PACKAGE_VENDOR "The ZANDIRO project")
-set(CPACK_PACKAGE_CONTACT "The ZANDIRO authors <zandiro@localhost>")
+# The maintainer's address; the entries of doc/changelog are signed with it.
+set(CPACK_PACKAGE_CONTACT "The ZANDIRO authors <zandiro@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Text-screen aid for interpreting an arterial blood gas with serum electrolytes")
+# In lines of at most 79 columns: the package shows each behind a blank, in 80.
 set(CPACK_PACKAGE_DESCRIPTION
-    "ZANDIRO asks for pCO2, pH, sodium, chloride and bicarbonate, computes the anion gap, \
-classifies the acid-base state with the compensation to expect or a warning of a possible mixed \
-disorder, and lists the causes to consider for five disorder codes. It aids clinical judgement \
-and does not replace it. It needs a terminal of at least 80x25 with 16 colours.")
+    "ZANDIRO asks for pCO2, pH, sodium, chloride and bicarbonate, computes the anion
+gap, classifies the acid-base state with the compensation to expect or a
+warning of a possible mixed disorder, and lists the causes to consider for five
+disorder codes. It aids clinical judgement and does not replace it. It needs a
+terminal of at least 80x25 with 16 colours.")
 set(CPACK_RESOURCE_FILE_LICENSE ${zandiro_source_dir}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
@@ -54,12 +57,33 @@ if(WIN32)
   return()
 endif()
 
-# A cross build links everything statically (cmake/aarch64-linux-gnu.cmake): its package depends
-# on nothing and is for the target's architecture. A native build's package depends on the shared
-# libraries the binary links, as dpkg-shlibdeps finds them.
+# The program, its manual page, and in share/doc/zandiro the licence as the copyright file and
+# the changelog, as a Debian system keeps them, with what lintian is to overlook: the manual page and the changelog compressed with
+# gzip -9n, whose output holds no name and no time, so that it is the same at every build.
 include(GNUInstallDirs)
 install(TARGETS zandiro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${zandiro_source_dir}/doc/zandiro.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(compressed)
+foreach(document zandiro.1 changelog)
+  set(output ${PROJECT_BINARY_DIR}/${document}.gz)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND gzip -9n --stdout ${zandiro_source_dir}/doc/${document} > ${output}
+    DEPENDS ${zandiro_source_dir}/doc/${document}
+    COMMENT "Compressing doc/${document}")
+  list(APPEND compressed ${output})
+endforeach()
+add_custom_target(zandiro_documents ALL DEPENDS ${compressed})
+install(FILES ${PROJECT_BINARY_DIR}/zandiro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(documents ${CMAKE_INSTALL_DATAROOTDIR}/doc/zandiro)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${documents})
+install(FILES ${zandiro_source_dir}/LICENSE DESTINATION ${documents} RENAME copyright)
+install(FILES ${zandiro_source_dir}/cmake/zandiro.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME zandiro)
+
+# Every build to ship links everything statically (app/CMakeLists.txt, and
+# cmake/aarch64-linux-gnu.cmake for the cross build): its package depends on nothing. A cross
+# build's package is for the target's architecture. A native build's package depends on the
+# shared libraries the binary links, if any (the sanitizers' builds), as dpkg-shlibdeps finds them.
 
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 if(CMAKE_CROSSCOMPILING)

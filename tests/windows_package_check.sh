@@ -3,20 +3,32 @@
 # README.txt and LICENSE.txt, the program stripped and needing no DLL that Windows does not have;
 # the target zandiro_msi makes the MSI installer, which installs the same files into
 # Program Files\ZANDIRO with a shortcut in the Start menu, and takes all of it away again when
-# uninstalled. The MSI is installed into the build's Wine prefix, through the emulator. While the
-# build has no zandiro program, a stand-in (tests/windows_package/) is built in a scratch folder
-# and packaged by the same rules.
+# uninstalled: after the uninstall, the prefix's registry (HKCU and HKLM) and its drive C are as
+# they were before the install. The MSI is installed into a Wine prefix that is the test's alone,
+# through tools/wine-run. While the build has no zandiro program, a stand-in
+# (tests/windows_package/) is built in a scratch folder and packaged by the same rules.
 #
-# Usage: windows_package_check.sh <source dir> <build dir> <version> <toolchain file> <emulator...>
-#   emulator  what runs Windows programs (tools/wine-run and the build's Wine prefix)
+# Usage: windows_package_check.sh <source dir> <build dir> <version> <toolchain file> <wine-run>
+#                                 <prefix>
+#   wine-run  what runs Windows programs (tools/wine-run), in the Wine prefix <prefix>
 set -euo pipefail
 
 source_dir=$1
 build=$2
 version=$3
 toolchain=$4
-emulator=("${@:5}")
+prefix=$6
+emulator=("$5" "$prefix")
 name=zandiro-$version-win64
+
+# A prefix that a run left as it found it is used again. Any other, where a run failed or was
+# stopped, is made anew, so that nothing left there can hide in the snapshot before the install.
+as_found=$prefix.as-found
+if [[ ! -f "$as_found" ]]; then
+  WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+  rm -rf "$prefix"
+fi
+rm -f "$as_found"
 
 scratch=$(mktemp -d)
 installed=
@@ -92,16 +104,41 @@ products() {
   "${emulator[@]}" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
     awk '/^HKEY/ { key = $0 } $1 == "DisplayName" && $3 == "ZANDIRO" { sub(/.*\\/, "", key); print key }'
 }
-# A run that was killed may have left its install behind.
-for product in $(products); do
-  echo "removing the ZANDIRO $product left by an earlier run"
-  quietly "${emulator[@]}" msiexec /x "$product" /qn
-done
+[[ -z "$(products)" ]] || fail "ZANDIRO is installed before the install: $(products)"
 
 folder=$("${emulator[@]}" winepath -u 'C:\Program Files\ZANDIRO')
 drive_c=$("${emulator[@]}" winepath -u 'C:\')
 shortcuts() { find "$drive_c" -iname 'ZANDIRO.lnk'; }
 [[ ! -e "$folder" ]] || fail "Program Files\\ZANDIRO is there before the install"
+
+# What the prefix holds: the list of its drive C and its registry's two hives, as reg exports them.
+snapshot() {
+  (cd "$drive_c" && find . -mindepth 1 | LC_ALL=C sort) >"$scratch/$1.files"
+  for hive in HKCU HKLM; do
+    quietly "${emulator[@]}" reg export "$hive" "$scratch_windows\\$1.$hive.reg" /y
+  done
+}
+# A snapshot's hive as text, to show what differs.
+registry_text() { iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r'; }
+scratch_windows=$("${emulator[@]}" winepath -w "$scratch")
+# What Wine makes of a prefix the first time the installer runs, Windows has from the start: the
+# installer's cache folder and the keys under which it registers the products of the machine,
+# made here, and the default colours and theme of the user's desktop, made by an msiexec that
+# installs nothing (it removes a product that is not there). The snapshot before holds them too.
+mkdir -p "$drive_c/windows/Installer"
+installer_keys=(
+  'HKLM\Software\Classes\Installer\Features'
+  'HKLM\Software\Classes\Installer\Products'
+  'HKLM\Software\Classes\Installer\UpgradeCodes'
+  'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer\UpgradeCodes'
+  'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer\UserData\S-1-5-18\Components'
+  'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer\UserData\S-1-5-18\Products'
+)
+for key in "${installer_keys[@]}"; do
+  quietly "${emulator[@]}" reg add "$key" /f
+done
+"${emulator[@]}" msiexec /x '{00000000-0000-0000-0000-000000000000}' /qn >/dev/null 2>&1 || true
+snapshot before
 
 echo "== msiexec /i $name.msi /qn"
 installed=$msi
@@ -134,5 +171,17 @@ if "${emulator[@]}" reg query 'HKCU\Software\ZANDIRO' >/dev/null 2>&1; then
   fail "HKCU\\Software\\ZANDIRO is still there"
 fi
 [[ -z "$(products)" ]] || fail "ZANDIRO is still registered as installed: $(products)"
+snapshot after
+if ! cmp -s "$scratch/before.files" "$scratch/after.files"; then
+  diff "$scratch/before.files" "$scratch/after.files" >&2 || true
+  fail "drive C is not as it was before the install (> is what the uninstall left)"
+fi
+for hive in HKCU HKLM; do
+  if ! cmp -s "$scratch/before.$hive.reg" "$scratch/after.$hive.reg"; then
+    diff <(registry_text "$scratch/before.$hive.reg") <(registry_text "$scratch/after.$hive.reg") >&2 || true
+    fail "$hive is not as it was before the install (> is what the uninstall left)"
+  fi
+done
 
+touch "$as_found"
 echo "windows package check: the ZIP as expected; the MSI installed and uninstalled cleanly"
