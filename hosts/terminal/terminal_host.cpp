@@ -16,12 +16,12 @@
 
 namespace hosts::terminal {
 
-using console::Key;
-using console::Screen;
-using console::rows;
 using console::columns;
-using console::ProgramEnd;
 using console::EndReason;
+using console::Key;
+using console::ProgramEnd;
+using console::rows;
+using console::Screen;
 namespace {
 
 using vt::Clock;
@@ -196,7 +196,13 @@ void TerminalHost::takeTerminal() {
   // suspend, since what ran meanwhile may have switched them on. They are not switched back on at
   // the end: whether they were on is nothing a terminal tells without a query that the Linux
   // console does not answer, and a shell has no use for them.
-  sendQuietly(escape::mouseReportsOff);  // a terminal gone shows at the first read or frame
+  //
+  // Bracketed paste on, so that a paste comes marked as one and its Tabs and line breaks end the
+  // values it holds (console/paste.h); again after a suspend, since the shell turns it off before
+  // it runs a command.
+  std::string bytes(escape::mouseReportsOff);
+  bytes += escape::bracketedPasteOn;
+  sendQuietly(bytes);  // a terminal gone shows at the first read or frame
 }
 
 void TerminalHost::resume() {
@@ -215,7 +221,10 @@ void TerminalHost::giveBack(bool ending) noexcept {
       row = shown_->state.cursorRow;
       column = shown_->state.cursorColumn;
     }
-    std::string bytes = vt::renderGiveBack(display_, row, column);
+    // Bracketed paste off first: whatever runs next, the shell or a program after Q, would get
+    // every paste wrapped in its brackets.
+    std::string bytes(escape::bracketedPasteOff);
+    bytes += vt::renderGiveBack(display_, row, column);
     // A shell takes its prompt to start at column 1 and redraws a long command line wrongly when
     // it does not; so after the last screen, left standing, the prompt gets a row of its own. On
     // row 25 that line end scrolls the terminal by one row. At column 1 (after Q, at 1,1 on a

@@ -2,7 +2,8 @@
 // (raw mode, signal handlers), shows each screen as a diff in one write, decodes the keys, waits
 // for them in poll() without using any CPU, follows resizes, suspends and resumes, and gives the
 // terminal back exactly as it found it, with the last screen left standing; only mouse reports,
-// which it switches off on taking the terminal, stay off.
+// which it switches off on taking the terminal, stay off. While it has the terminal it asks for
+// bracketed paste, so that a paste is typed by the paste rule (console/paste.h).
 #pragma once
 
 #include <optional>
@@ -17,12 +18,12 @@
 
 namespace hosts::terminal {
 
-using console::Key;
-using console::Screen;
-using console::Host;
-using console::rows;
-using console::columns;
 using console::BreakReport;
+using console::columns;
+using console::Host;
+using console::Key;
+using console::rows;
+using console::Screen;
 
 class TerminalHost : public Host {
  public:
@@ -40,15 +41,16 @@ class TerminalHost : public Host {
   void waitForKey() override;
   void discardTypeAhead() override;
 
-  // Gives the terminal back at the end of the run: attributes reset, autowrap on, the cursor shown
-  // at the Console's cursor, or at the start of the next row when that is not at column 1, the
-  // screen's contents left as they are (a screen of blanks only, as after Q, erased in the
-  // terminal's own colours), the settings as found. Idempotent; a terminal that has gone away is
-  // no error here.
+  // Gives the terminal back at the end of the run: attributes reset, autowrap on, bracketed paste
+  // off, the cursor shown at the Console's cursor, or at the start of the next row when that is
+  // not at column 1, the screen's contents left as they are (a screen of blanks only, as after Q,
+  // erased in the terminal's own colours), the settings as found. Idempotent; a terminal that has
+  // gone away is no error here.
   void finish() noexcept;
 
  private:
-  // Raw mode on, the emergency restore armed, mouse reports off: at start and after a suspend.
+  // Raw mode on, the emergency restore armed, mouse reports off, bracketed paste on: at start and
+  // after a suspend.
   void takeTerminal();
   // Whether a decoded key waits; while the terminal is too small, none ever does.
   bool keyReady();

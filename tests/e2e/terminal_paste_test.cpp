@@ -1,0 +1,159 @@
+// Pasting into the real program in tmux, the way a terminal with bracketed paste pastes
+// (paste-buffer -p): a laboratory row of values between Tabs fills the value entries one by one,
+// while a Tab typed stays an ignored key. And bracketed paste is the program's only while it has
+// the terminal: after Q, the break or Ctrl+Z, a paste into the next program comes without the
+// bracket codes.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/scripted_host.h"
+#include "tests/e2e/scripted_model.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+using console::Script;
+
+const Script atEntry = Script().enter().line("A");
+
+// From the title to the pCO2 entry, the program at rest there.
+void toValueEntry(TmuxSession& t) {
+  ASSERT_TRUE(t.waitForText("PRESS <ENTER> TO CONTINUE")) << t.capture().dump();
+  t.press("Enter");
+  ASSERT_TRUE(t.waitForCursor({20, 22, true})) << t.capture().dump();
+  t.type("A");
+  t.press("Enter");
+  ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
+  ASSERT_TRUE(t.waitUntilResting()) << t.capture().dump();
+}
+
+struct PasteCase {
+  const char* name;
+  std::string pasted;
+  Script model;  // the keys the program must have taken from the value entry on
+};
+
+void PrintTo(const PasteCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const PasteCase pasteCases[] = {
+    // Five values, the last one left for the user to end with Enter.
+    {"LaboratoryRowBetweenTabs", "40\t7.40\t140\t100\t24",
+     Script(atEntry).line("40").line("7.40").line("140").line("100").type("24")},
+    {"ColumnWithCrLfAndRunsOfSeparators", "\r\n40\r\n\r\n7.40\t\t140\n100\r24\r\n",
+     Script(atEntry).line("40").line("7.40").line("140").line("100").line("24")},
+    // A paste longer than the entries goes on into the question after them.
+    {"RowAndTheAnswerToTheQuestion", "30\t7.30\t140\t100\t15\tY\t",
+     Script(atEntry).line("30").line("7.30").line("140").line("100").line("15").line("Y")},
+    // Esc, Backspace and the rest of the control characters in a paste are no keys.
+    {"ControlCharactersAreNoKeys", "4\x1b\x7f\b0\t7.4", Script(atEntry).line("40").type("7.4")},
+};
+
+class Paste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(Paste, FillsTheValueEntries) {
+  const PasteCase& c = GetParam();
+  TmuxSession tmux;
+  ASSERT_NO_FATAL_FAILURE(toValueEntry(tmux));
+  tmux.pasteBracketed(c.pasted);
+  ASSERT_TRUE(tmux.waitUntilResting()) << tmux.capture().dump();
+  expectPaneShows(tmux, c.model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bracketed, Paste, ::testing::ValuesIn(pasteCases), [](const auto& info) {
+  return std::string(info.param.name);
+});
+
+// Typed rather than pasted, a Tab is a key that the entry ignores, as it always was.
+TEST(Paste, ATypedTabIsIgnoredByTheEntry) {
+  TmuxSession tmux;
+  ASSERT_NO_FATAL_FAILURE(toValueEntry(tmux));
+  tmux.type("40");
+  tmux.press("Tab");
+  tmux.type("7");
+  ASSERT_TRUE(tmux.waitUntilResting()) << tmux.capture().dump();
+  expectPaneShows(tmux, Script(atEntry).type("407"));
+}
+
+// What `cat -v` at the shell's prompt shows of a bracketed paste: the pasted line, with the
+// bracket codes (^[[200~) around it only if the terminal was left asking for them; first as the
+// terminal echoes it, then as cat writes it out.
+void expectPasteWithoutBrackets(TmuxSession& tmux) {
+  tmux.typeCommand("cat -v");
+  ASSERT_TRUE(tmux.waitForText("$ cat -v")) << tmux.capture().dump();
+  int commandRow = 0;
+  const PaneScreen before = tmux.capture();
+  for (int row = 1; row <= 25; ++row) {
+    if (before.rowText(row) == "$ cat -v") commandRow = row;
+  }
+  ASSERT_GT(commandRow, 0) << before.dump();
+  ASSERT_TRUE(tmux.waitForCursor({commandRow + 1, 1, true})) << before.dump();
+  tmux.pasteBracketed("7.40");
+  tmux.press("Enter");
+  ASSERT_TRUE(tmux.waitForCursor({commandRow + 3, 1, true})) << tmux.capture().dump();
+  const PaneScreen pane = tmux.capture();
+  EXPECT_EQ(pane.rowText(commandRow + 1), "7.40") << pane.dump();
+  EXPECT_EQ(pane.rowText(commandRow + 2), "7.40") << pane.dump();
+  tmux.press("C-d");
+}
+
+struct EndCase {
+  const char* name;
+  std::function<void(TmuxSession&)> end;  // at the pCO2 entry
+  int promptRow;                          // where the shell's prompt then stands
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const EndCase endCases[] = {
+    {"AfterQ",
+     [](TmuxSession& t) {
+       t.pasteBracketed("1\t2\t3\t4\t5\t");
+       ASSERT_TRUE(t.waitForText("ARE ALL VALUES CORRECT")) << t.capture().dump();
+       t.type("Q");
+       t.press("Enter");
+     },
+     1},
+    {"AfterTheBreak", [](TmuxSession& t) { t.press("C-c"); }, 7},
+};
+
+class PasteAfterTheEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(PasteAfterTheEnd, ReachesTheNextProgramWithoutBracketCodes) {
+  const EndCase& c = GetParam();
+  TmuxSession tmux(PaneShell::jobControl);
+  ASSERT_NO_FATAL_FAILURE(toValueEntry(tmux));
+  c.end(tmux);
+  ASSERT_TRUE(tmux.waitForCursor({c.promptRow, 3, true})) << tmux.capture().dump();
+  ASSERT_NO_FATAL_FAILURE(expectPasteWithoutBrackets(tmux));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends,
+                         PasteAfterTheEnd,
+                         ::testing::ValuesIn(endCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stopped by Ctrl+Z, the program gives bracketed paste back with the terminal; fg takes it again,
+// and a row pasted then fills the entries.
+TEST(PasteAfterTheEnd, IsOffWhileStoppedAndOnAgainAfterFg) {
+  TmuxSession tmux(PaneShell::jobControl);
+  ASSERT_NO_FATAL_FAILURE(toValueEntry(tmux));
+  tmux.press("C-z");
+  ASSERT_TRUE(tmux.waitForText("Stopped")) << tmux.capture().dump();
+  ASSERT_NO_FATAL_FAILURE(expectPasteWithoutBrackets(tmux));
+
+  tmux.typeCommand("fg");
+  expectPaneShows(tmux, atEntry);
+  tmux.pasteBracketed("40\t7.40\t140\t100\t24");
+  ASSERT_TRUE(tmux.waitUntilResting()) << tmux.capture().dump();
+  expectPaneShows(tmux, Script(atEntry).line("40").line("7.40").line("140").line("100").type("24"));
+}
+
+}  // namespace
+}  // namespace e2e
