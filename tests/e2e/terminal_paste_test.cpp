@@ -19,15 +19,18 @@ using console::Script;
 
 const Script atEntry = Script().enter().line("A");
 
-// From the title to the pCO2 entry, the program at rest there.
-void toValueEntry(TmuxSession& t) {
+// From the title to the pCO2 entry, the program at rest there (when it runs straight in the pane,
+// where its rest can be watched).
+void toValueEntry(TmuxSession& t, bool watchRest = true) {
   ASSERT_TRUE(t.waitForText("PRESS <ENTER> TO CONTINUE")) << t.capture().dump();
   t.press("Enter");
   ASSERT_TRUE(t.waitForCursor({20, 22, true})) << t.capture().dump();
   t.type("A");
   t.press("Enter");
   ASSERT_TRUE(t.waitForCursor({6, 8, true})) << t.capture().dump();
-  ASSERT_TRUE(t.waitUntilResting()) << t.capture().dump();
+  if (watchRest) {
+    ASSERT_TRUE(t.waitUntilResting()) << t.capture().dump();
+  }
 }
 
 struct PasteCase {
@@ -67,6 +70,15 @@ TEST_P(Paste, FillsTheValueEntries) {
 INSTANTIATE_TEST_SUITE_P(Bracketed, Paste, ::testing::ValuesIn(pasteCases), [](const auto& info) {
   return std::string(info.param.name);
 });
+
+// GNU screen between the terminal and the program passes the request for bracketed paste out and
+// the paste's brackets in, so the row fills the entries there too.
+TEST(Paste, InsideScreenFillsTheValueEntries) {
+  TmuxSession tmux(PaneShell::insideScreen);
+  ASSERT_NO_FATAL_FAILURE(toValueEntry(tmux, false));
+  tmux.pasteBracketed("40\t7.40\t140\t100\t24");
+  expectPaneShows(tmux, Script(atEntry).line("40").line("7.40").line("140").line("100").type("24"));
+}
 
 // Typed rather than pasted, a Tab is a key that the entry ignores, as it always was.
 TEST(Paste, ATypedTabIsIgnoredByTheEntry) {
