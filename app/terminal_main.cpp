@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/command_line.h"
 #include "console/console.h"
-#include "hosts/terminal/terminal_host.h"
 #include "flow/screens.h"
+#include "hosts/terminal/terminal_host.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = app::answeredCommandLine(argc, argv, app::Conventions::posix))
+    return *status;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("zandiro: standard input and output must be a terminal\n", stderr);
     return console::exitStatus(console::EndReason::notATerminal);

@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/command_line.h"
 #include "console/console.h"
-#include "hosts/windows/windows_host.h"
 #include "flow/screens.h"
+#include "hosts/windows/windows_host.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ bool isConsole(HANDLE handle) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = app::answeredCommandLine(argc, argv, app::Conventions::windows))
+    return *status;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (!isConsole(input) || !isConsole(output)) {
