@@ -230,5 +230,24 @@ TEST(WineProgram, WithoutAConsoleSaysSoAndEndsWithStatus2) {
   EXPECT_EQ(ended.output, "zandiro: standard input and output must be a console\r\n");
 }
 
+// The command line, without a console as with one: the answer in lines of Windows text, and no
+// screen started.
+TEST(WineProgram, VersionHelpAndAnUnknownArgumentAnswerWithoutAConsole) {
+  const ProgramRun version = runWindowsProgram(winePrograms().zandiro, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output,
+            "ZANDIRO 1.0\r\n"
+            "Copyright (c) 2026 The ZANDIRO authors; free software under the MIT License.\r\n");
+  const ProgramRun help = runWindowsProgram(winePrograms().zandiro, shellQuoted("/?"));
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: zandiro.exe [--help | /? | --version]\r\n", 0), 0u)
+      << help.output;
+  const ProgramRun refused = runWindowsProgram(winePrograms().zandiro, "--bogus");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.output,
+            "zandiro.exe: unknown argument '--bogus'\r\n"
+            "Try 'zandiro.exe --help' for the options.\r\n");
+}
+
 }  // namespace
 }  // namespace e2e::wine
