@@ -2,9 +2,13 @@
 // (paste-buffer -p): a laboratory row of values between Tabs fills the value entries one by one,
 // while a Tab typed stays an ignored key. And bracketed paste is the program's only while it has
 // the terminal: after Q, the break or Ctrl+Z, a paste into the next program comes without the
-// bracket codes.
+// bracket codes, also when a signal or a crash ended it.
+#include <signal.h>
+
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -91,32 +95,26 @@ TEST(Paste, ATypedTabIsIgnoredByTheEntry) {
   expectPaneShows(tmux, Script(atEntry).type("407"));
 }
 
-// What `cat -v` at the shell's prompt shows of a bracketed paste: the pasted line, with the
-// bracket codes (^[[200~) around it only if the terminal was left asking for them; first as the
-// terminal echoes it, then as cat writes it out.
+// What `cat -v` at the shell's prompt, on a cleared screen, shows of a bracketed paste: the pasted
+// line, with the bracket codes (^[[200~) around it only if the terminal was left asking for them;
+// first as the terminal echoes it, then as cat writes it out.
 void expectPasteWithoutBrackets(TmuxSession& tmux) {
-  tmux.typeCommand("cat -v");
-  ASSERT_TRUE(tmux.waitForText("$ cat -v")) << tmux.capture().dump();
-  int commandRow = 0;
-  const PaneScreen before = tmux.capture();
-  for (int row = 1; row <= 25; ++row) {
-    if (before.rowText(row) == "$ cat -v") commandRow = row;
-  }
-  ASSERT_GT(commandRow, 0) << before.dump();
-  ASSERT_TRUE(tmux.waitForCursor({commandRow + 1, 1, true})) << before.dump();
+  tmux.typeCommand("clear; cat -v");
+  ASSERT_TRUE(tmux.waitForCursor({1, 1, true})) << tmux.capture().dump();
+  ASSERT_TRUE(tmux.waitForRow(1, "")) << tmux.capture().dump();
   tmux.pasteBracketed("7.40");
   tmux.press("Enter");
-  ASSERT_TRUE(tmux.waitForCursor({commandRow + 3, 1, true})) << tmux.capture().dump();
+  ASSERT_TRUE(tmux.waitForCursor({3, 1, true})) << tmux.capture().dump();
   const PaneScreen pane = tmux.capture();
-  EXPECT_EQ(pane.rowText(commandRow + 1), "7.40") << pane.dump();
-  EXPECT_EQ(pane.rowText(commandRow + 2), "7.40") << pane.dump();
+  EXPECT_EQ(pane.rowText(1), "7.40") << pane.dump();
+  EXPECT_EQ(pane.rowText(2), "7.40") << pane.dump();
   tmux.press("C-d");
 }
 
 struct EndCase {
   const char* name;
   std::function<void(TmuxSession&)> end;  // at the pCO2 entry
-  int promptRow;                          // where the shell's prompt then stands
+  int promptRow;                          // where the shell's prompt then stands; 0: anywhere
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) {
@@ -133,6 +131,9 @@ const EndCase endCases[] = {
      },
      1},
     {"AfterTheBreak", [](TmuxSession& t) { t.press("C-c"); }, 7},
+    // Ended by a signal: through the main flow, and by a crash, through the emergency restore.
+    {"AfterSIGTERM", [](TmuxSession& t) { kill(t.programPid(), SIGTERM); }, 0},
+    {"AfterSIGSEGV", [](TmuxSession& t) { kill(t.programPid(), SIGSEGV); }, 0},
 };
 
 class PasteAfterTheEnd : public ::testing::TestWithParam<EndCase> {};
@@ -142,7 +143,14 @@ TEST_P(PasteAfterTheEnd, ReachesTheNextProgramWithoutBracketCodes) {
   TmuxSession tmux(PaneShell::jobControl);
   ASSERT_NO_FATAL_FAILURE(toValueEntry(tmux));
   c.end(tmux);
-  ASSERT_TRUE(tmux.waitForCursor({c.promptRow, 3, true})) << tmux.capture().dump();
+  if (c.promptRow != 0) {
+    ASSERT_TRUE(tmux.waitForCursor({c.promptRow, 3, true})) << tmux.capture().dump();
+  } else {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (tmux.programPid() != 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(tmux.programPid(), 0) << tmux.capture().dump();
+  }
   ASSERT_NO_FATAL_FAILURE(expectPasteWithoutBrackets(tmux));
 }
 
