@@ -60,8 +60,8 @@ inline constexpr std::string_view newLine = "\r\n";
 
 // What the terminal is given back with when the program dies without a chance to tidy up:
 // attributes, autowrap, scroll region, cursor and bracketed paste as a shell expects them. Starts
-// with ESC, which also ends any sequence that the crash cut in half. One literal, since the
-// signal handler that writes it may only call write().
+// with ESC, which also ends any sequence that the crash cut in half. One literal, which the
+// signal handler writes as it stands; the assertion keeps it in step with the names above.
 inline constexpr std::string_view emergencyRestore =
     "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[?2004l\r\n";
 static_assert(emergencyRestore.find(bracketedPasteOff) != std::string_view::npos);
