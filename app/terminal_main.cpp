@@ -6,10 +6,13 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/run_to_end.h"
 #include "hosts/terminal/terminal_host.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = app::answeredCommandLine(argc, argv, app::Conventions::posix))
+    return *status;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("zandiro: standard input and output must be a terminal\n", stderr);
     return console::exitStatus(console::EndReason::notInteractive);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/run_to_end.h"
 #include "hosts/windows/windows_host.h"
 
@@ -19,7 +20,9 @@ bool isConsole(HANDLE handle) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = app::answeredCommandLine(argc, argv, app::Conventions::windows))
+    return *status;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (!isConsole(input) || !isConsole(output)) {

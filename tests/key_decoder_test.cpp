@@ -1,5 +1,6 @@
 // The key decoder: the bytes each terminal sends and the keys they give, the Esc timeout at its
-// boundary, unknown sequences and mouse reports swallowed, and bracketed paste.
+// boundary, unknown sequences and mouse reports swallowed, and bracketed paste typed by the
+// paste rule.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -200,13 +201,23 @@ const Case cases[] = {
      "\033[1\r\033[[\x7f\033O\t\033[2\xe9",
      {c(13), c(8), esc, c('O'), c(9), c(0xe9)}},
 
-    // Bracketed paste.
-    {"a paste is plain characters",
-     "\033[200~a\033[Ab\r\x7f\033[201~\033[A",
-     {c('a'), esc, c('['), c('A'), c('b'), c(13), c(127), up}},
+    // Bracketed paste: typed by the paste rule, no sequence decoded inside.
+    {"a paste decodes no sequence, and its control characters are no keys",
+     "\033[200~a\033[Ab\x7f\b\x01\033[201~\033[A",
+     {c('a'), c('['), c('A'), c('b'), up}},
     {"a near miss of the paste end is text",
      "\033[200~\033[2013\033[201~x",
-     {esc, c('['), c('2'), c('0'), c('1'), c('3'), c('x')}},
+     {c('['), c('2'), c('0'), c('1'), c('3'), c('x')}},
+    {"a laboratory row pasted: each Tab ends a value",
+     "\033[200~40\t7.40\t140\033[201~",
+     {c('4'), c('0'), c(13), c('7'), c('.'), c('4'), c('0'), c(13), c('1'), c('4'), c('0')}},
+    {"a pasted column: runs of line breaks are one Enter, the first is dropped, the last ends",
+     "\033[200~\r\n30\r\n\r\n7.3\n\t15\r\033[201~",
+     {c('3'), c('0'), c(13), c('7'), c('.'), c('3'), c(13), c('1'), c('5'), c(13)}},
+    {"Tab and CR outside a paste are the keys they are, before and after one",
+     "\t7\033[200~\t8\t\033[201~\t\r",
+     {c(9), c('7'), c('8'), c(13), c(9), c(13)}},
+    {"each paste starts afresh", "\033[200~1\033[201~\033[200~\t2\033[201~", {c('1'), c('2')}},
 };
 
 TEST(KeyDecoder, DecodesEachForm) {
@@ -319,6 +330,32 @@ TEST(KeyDecoder, PasteEndsAtItsDeadlineAndIsCapped) {
   EXPECT_EQ(keys.back(), c('y'));
   EXPECT_GE(keys.size(), 256u);
   EXPECT_LT(keys.size(), 100000u);
+}
+
+// A paste that reaches the host in several reads, cut anywhere, its brackets included: the same
+// keys as in one read, and the Tab typed after it is a Tab again.
+TEST(KeyDecoder, PasteCutAcrossReads) {
+  const std::vector<Key> labRow = {c('4'), c('0'), c(13), c('7'), c('.'), c('4'), c(9)};
+  const std::vector<std::vector<std::string>> splits = {
+      {"\033[200~40\t7.4\033[201~\t"},
+      {"\033", "[200~40", "\t7.4\033", "[201~\t"},
+      {"\033[20", "0~4", "0\t", "7.4\033[20", "1", "~\t"},
+      {"\033[200", "~", "40\t7.4\033[201~", "\t"},
+  };
+  for (const std::vector<std::string>& reads : splits) {
+    KeyDecoder d;
+    std::vector<Key> got;
+    Clock::time_point at = t0;
+    std::string described;
+    for (const std::string& read : reads) {
+      described += "|" + read;
+      feedAll(d, read, at);
+      for (const Key& key : drain(d))
+        got.push_back(key);
+      at += KeyDecoder::escTimeout - 1ms;
+    }
+    EXPECT_EQ(describe(got), describe(labRow)) << described;
+  }
 }
 
 TEST(KeyDecoder, ClearForgetsKeysAndPartialSequence) {

@@ -27,6 +27,14 @@ inline constexpr std::string_view autowrapOn = "\x1b[?7h";
 inline constexpr std::string_view mouseReportsOff =
     "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l";
 
+// Bracketed paste (mode 2004): while it is on, the terminal sends what the user pastes between
+// CSI 200~ and CSI 201~, so that a Tab or a line break in it can be told from a typed key. Asked
+// for at start and after a resume, given back off at every end and before a suspend: left on, it
+// would wrap every paste into the shell's next program in those brackets. A terminal without the
+// mode ignores both.
+inline constexpr std::string_view bracketedPasteOn = "\x1b[?2004h";
+inline constexpr std::string_view bracketedPasteOff = "\x1b[?2004l";
+
 // SGR 0: every attribute and both colours back to the terminal's defaults.
 inline constexpr std::string_view resetAttributes = "\x1b[0m";
 
@@ -51,9 +59,12 @@ inline constexpr char carriageReturn = '\r';
 inline constexpr std::string_view newLine = "\r\n";
 
 // What the terminal is given back with when the program dies without a chance to tidy up:
-// attributes, autowrap, scroll region and cursor as a shell expects them. Starts with ESC, which
-// also ends any sequence that the crash cut in half.
-inline constexpr std::string_view emergencyRestore = "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\r\n";
+// attributes, autowrap, scroll region, cursor and bracketed paste as a shell expects them. Starts
+// with ESC, which also ends any sequence that the crash cut in half. One literal, which the
+// signal handler writes as it stands; the assertion keeps it in step with the names above.
+inline constexpr std::string_view emergencyRestore =
+    "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[?2004l\r\n";
+static_assert(emergencyRestore.find(bracketedPasteOff) != std::string_view::npos);
 
 // The 16 PC text colours as SGR foreground parameters. The PC numbers its colours with blue in bit
 // 0 and red in bit 2, the SGR order is the other way round; the bright half (8-15) uses the

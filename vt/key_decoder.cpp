@@ -294,11 +294,9 @@ void KeyDecoder::inMouseReport(std::uint8_t) {
 }
 
 void KeyDecoder::pasted(std::uint8_t byte) {
-  // Every pasted byte is a character as it stands (127 stays 127); a NUL is no character.
-  if (byte != 0 && pastedCount_ < pasteLimit) {
-    emit(Key::character(byte));
-    ++pastedCount_;
-  }
+  if (pastedCount_ == console::pasteLimit) return;
+  ++pastedCount_;
+  if (const std::optional<Key> key = pasteTyping_.type(byte)) emit(*key);
 }
 
 void KeyDecoder::startSequence(State state) {
@@ -336,6 +334,7 @@ void KeyDecoder::dispatch(bool ss3, char final) {
     if (final == '@') held |= modifier::ctrl | modifier::shift;
     if (number == pasteStartNumber && final == '~' && held == 0) {
       state_ = State::paste;
+      pasteTyping_ = {};
       pastedCount_ = 0;
       endMarkerMatched_ = 0;
       return;

@@ -11,8 +11,11 @@
 //                                  Alt is only what the sequence itself says (`CSI 1;3D`)
 //   Esc + any other byte           the Esc key, then that byte decoded on its own: Esc + 'a' is
 //                                  Esc, then 'a'; Esc + Esc + `[D` is Esc, then Left
-//   CSI 200~ ... CSI 201~          the pasted bytes as plain characters, no sequences decoded,
-//                                  at most pasteLimit of them
+//   CSI 200~ ... CSI 201~          a paste: no sequence decoded inside, its bytes typed by the
+//                                  paste rule (console/paste.h), so a Tab or a line break there
+//                                  ends a value as Enter while a typed Tab stays a Tab; at most
+//                                  console::pasteLimit of them. The terminal host asks for the
+//                                  brackets; a terminal that sends none gives plain keys
 //   a mouse report                 nothing: `CSI M` and its three bytes (X10), `CSI < b;x;y M`
 //                                  or `m` (SGR), `CSI b;x;y M` (urxvt), each read whole
 //
@@ -50,6 +53,7 @@
 #include <string>
 
 #include "console/key.h"
+#include "console/paste.h"
 
 namespace vt {
 
@@ -96,8 +100,6 @@ class KeyDecoder {
 
   // The most parameter bytes kept for one sequence; a longer one is swallowed to its final byte.
   static constexpr std::size_t parameterLimit = 32;
-  // The most pasted characters delivered from one paste; the rest is dropped.
-  static constexpr std::size_t pasteLimit = 4096;
   // The bytes after CSI M in an X10 mouse report: button, column, row.
   static constexpr std::uint8_t mouseReportBytes = 3;
 
@@ -132,7 +134,8 @@ class KeyDecoder {
   bool intermediate_ = false;  // an intermediate byte 0x20-0x2F came
   bool malformed_ = false;     // too long, or bytes in an order no key uses
   char stringIntroducer_ = 0;  // ']' or 'P'
-  // The paste being read.
+  // The paste being read: how it is typed, and how many of its bytes have come.
+  console::PasteTyping pasteTyping_;
   std::size_t pastedCount_ = 0;
   std::size_t endMarkerMatched_ = 0;
   // The mouse report being read: its bytes still to come.

@@ -176,7 +176,13 @@ void TerminalHost::takeTerminal() {
   // suspend, since what ran meanwhile may have switched them on. They are not switched back on at
   // the end: whether they were on is nothing a terminal tells without a query that the Linux
   // console does not answer, and a shell has no use for them.
-  sendQuietly(escape::mouseReportsOff);  // a terminal gone shows at the first read or frame
+  //
+  // Bracketed paste on, so that a paste comes marked as one and its Tabs and line breaks end the
+  // values it holds (console/paste.h); again after a suspend, since the shell turns it off before
+  // it runs a command.
+  std::string bytes(escape::mouseReportsOff);
+  bytes += escape::bracketedPasteOn;
+  sendQuietly(bytes);  // a terminal gone shows at the first read or frame
 }
 
 void TerminalHost::resume() {
@@ -186,7 +192,10 @@ void TerminalHost::resume() {
 
 void TerminalHost::giveBack(const HandBack& cursor) noexcept {
   if (rawMode_.active()) {
-    std::string bytes = vt::renderGiveBack(display_, cursor.row, cursor.column);
+    // Bracketed paste off first: whatever runs next, the shell or a program after Q, would get
+    // every paste wrapped in its brackets.
+    std::string bytes(escape::bracketedPasteOff);
+    bytes += vt::renderGiveBack(display_, cursor.row, cursor.column);
     // On row 25 the line end scrolls the terminal by one row.
     if (cursor.lineEnd) bytes += escape::newLine;
     sendQuietly(bytes);

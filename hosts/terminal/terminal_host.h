@@ -2,7 +2,8 @@
 // (raw mode, signal handlers), shows each screen as a diff in one write, decodes the keys, waits
 // for them in poll() without using any CPU, follows resizes, suspends and resumes, and gives the
 // terminal back exactly as it found it, with the last screen left standing; only mouse reports,
-// which it switches off on taking the terminal, stay off.
+// which it switches off on taking the terminal, stay off. While it has the terminal it asks for
+// bracketed paste, so that a paste is typed by the paste rule (console/paste.h).
 #pragma once
 
 #include <optional>
@@ -39,10 +40,10 @@ class TerminalHost : public console::WindowHost {
   void waitForKey() override;
   void discardTypeAhead() override;
 
-  // finish() gives the terminal back at the end of the run: attributes reset, autowrap on, the
-  // cursor shown where WindowHost puts it, the screen's contents left as they are (a screen of
-  // blanks only, as after Q, erased in the terminal's own colours), the settings as found. A
-  // terminal that has gone away is no error here.
+  // finish() gives the terminal back at the end of the run: attributes reset, autowrap on,
+  // bracketed paste off, the cursor shown where WindowHost puts it, the screen's contents left as
+  // they are (a screen of blanks only, as after Q, erased in the terminal's own colours), the
+  // settings as found. A terminal that has gone away is no error here.
 
  private:
   void actOnEvents() override { serviceSignals(); }
@@ -55,7 +56,8 @@ class TerminalHost : public console::WindowHost {
   // suspend, without the line end of the end of a run.
   void giveBack(const HandBack& cursor) noexcept override;
 
-  // Raw mode on, the emergency restore armed, mouse reports off: at start and after a suspend.
+  // Raw mode on, the emergency restore armed, mouse reports off, bracketed paste on: at start and
+  // after a suspend.
   void takeTerminal();
   // Acts on the signals that have arrived; true when one was the break key.
   bool serviceSignals();

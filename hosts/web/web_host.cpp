@@ -4,7 +4,12 @@
 
 #include <emscripten.h>
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "console/break_request.h"
+#include "console/paste.h"
 #include "hosts/web/page_wire.h"
 #include "hosts/web/web_keys.h"
 
@@ -38,14 +43,23 @@ EM_JS(void, pageEnded, (const char* ending, int endingLength, int cursorRow, int
                     UTF8ToString(message, messageLength));
 });
 
-// Hands the page the one function through which it asks what a key event stands for: it writes
-// the event's key and code names into `text` (two strings of `size` bytes) and calls
-// zandiroKeyOf with the modifiers.
-EM_JS(void, pageConnect, (char* text, int size), {
+// Hands the page the two functions through which it asks the program about its input. What a key
+// event stands for: it writes the event's key and code names into `text` (two strings of `size`
+// bytes) and calls zandiroKeyOf with the modifiers. The keys a paste is typed as: it writes the
+// pasted text's character codes into `paste` (one byte each, 0 for a character past 255, at most
+// `pasteSize` of them) and calls zandiroPasteKeys, whose keys it reads back from there.
+EM_JS(void, pageConnect, (char* text, int size, std::uint8_t* paste, int pasteSize), {
   Module.page.connect(function(key, code, flags) {
     stringToUTF8(key, text, size);
     stringToUTF8(code, text + size, size);
     return Module._zandiroKeyOf(flags);
+  }, function(pasted) {
+    const length = Math.min(pasted.length, pasteSize);
+    for (let i = 0; i < length; i++) {
+      const character = pasted.charCodeAt(i);
+      HEAPU8[paste + i] = character <= 255 ? character : 0;
+    }
+    return Array.from(HEAPU8.subarray(paste, paste + Module._zandiroPasteKeys(length)));
   });
 });
 // clang-format on
@@ -54,6 +68,9 @@ EM_JS(void, pageConnect, (char* text, int size), {
 // keyTextSize - 1 bytes (the longest name the program knows is far shorter).
 constexpr int keyTextSize = 32;
 char keyText[2 * keyTextSize];
+
+// A paste the page asks about, its characters as codes; then the keys it is typed as.
+std::array<std::uint8_t, console::pasteLimit> pasteText;
 
 int pageCode(console::Key key) {
   return key.kind == console::Key::Kind::scan ? wire::scanKeyBase + key.code : key.code;
@@ -90,6 +107,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zandiroKeyOf(int flags) {
          (action.count > 1 ? wire::secondKey * pageCode(action.keys[1]) : 0);
 }
 
+// The keys that the paste the page has put into pasteText (its first `length` characters) is
+// typed as, by the paste rule of every host (console/paste.h); they are all character keys, so
+// each goes back into pasteText as its code, in order, and their number is returned.
+extern "C" EMSCRIPTEN_KEEPALIVE int zandiroPasteKeys(int length) {
+  const std::string_view text(reinterpret_cast<const char*>(pasteText.data()),
+                              static_cast<std::size_t>(length));
+  const std::vector<console::Key> keys = console::pasteKeys(text);
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    pasteText[i] = keys[i].code;
+  return static_cast<int>(keys.size());
+}
+
 namespace hosts::web {
 
 using console::breakRequested;
@@ -101,7 +130,7 @@ using console::reasonName;
 using console::Screen;
 
 WebHost::WebHost() {
-  pageConnect(keyText, keyTextSize);
+  pageConnect(keyText, keyTextSize, pasteText.data(), static_cast<int>(pasteText.size()));
 }
 
 void WebHost::present(const Screen& screen) {

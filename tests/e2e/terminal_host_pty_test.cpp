@@ -1,6 +1,7 @@
 // The terminal host on a pseudo-terminal that the test holds the other end of, for what tmux
 // cannot time exactly: where one read of the terminal ends inside an escape sequence whose rest
 // is already waiting, and a lone Esc whose next key really comes late.
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "console/key.h"
 #include "hosts/terminal/terminal_host.h"
+#include "vt/escape_codes.h"
 #include "vt/key_decoder.h"
 
 namespace e2e {
@@ -52,6 +54,19 @@ struct PseudoTerminal {
     }
   }
 };
+
+// What the host has written to the terminal and the test has not yet read.
+std::string sentByTheHost(const PseudoTerminal& pty) {
+  std::string sent;
+  char buffer[4096];
+  for (;;) {
+    pollfd fd{pty.master, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0 || (fd.revents & POLLIN) == 0) return sent;
+    const ssize_t n = read(pty.master, buffer, sizeof buffer);
+    if (n <= 0) return sent;
+    sent.append(buffer, static_cast<std::size_t>(n));
+  }
+}
 
 std::vector<Key> keysWaiting(TerminalHost& host) {
   std::vector<Key> keys;
@@ -139,6 +154,37 @@ TEST(TerminalHostOnAPseudoTerminal, EscThenKeysInOneReadOrSplitWithinTheTimeoutA
     }
     EXPECT_EQ(keys, escThen30);
   }
+}
+
+// Bracketed paste is asked for when the host takes the terminal and given back off when it ends;
+// a laboratory row pasted in pieces, its brackets cut across the terminal's writes, is typed as
+// its values ended by Enter, and a Tab typed after it is the Tab key again.
+TEST(TerminalHostOnAPseudoTerminal,
+     APasteInPiecesTypesItsValuesAndBracketedPasteIsOnlyWhileItRuns) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.master, 0);
+  const Key enter = Key::character(console::code::enter);
+  std::vector<Key> keys;
+  {
+    TerminalHost host(pty.slave, pty.slave);
+    EXPECT_NE(sentByTheHost(pty).find(vt::escape::bracketedPasteOn), std::string::npos);
+    // Each piece is read on its own: the host reads once when asked whether a key waits.
+    for (const std::string piece : {"\x1b[20", "0~40\t7.", "40\t140\x1b", "[201", "~\t"}) {
+      ASSERT_NO_FATAL_FAILURE(pty.send(piece));
+      pty.waitUntilHeld(static_cast<int>(piece.size()));
+      for (const Key& key : keysWaiting(host))
+        keys.push_back(key);
+    }
+    host.finish();
+    const std::string atTheEnd = sentByTheHost(pty);
+    EXPECT_NE(atTheEnd.find(vt::escape::bracketedPasteOff), std::string::npos);
+    EXPECT_EQ(atTheEnd.find(vt::escape::bracketedPasteOn), std::string::npos);
+  }
+  const std::vector<Key> typed = {
+      Key::character('4'), Key::character('0'), enter, Key::character('7'), Key::character('.'),
+      Key::character('4'), Key::character('0'), enter, Key::character('1'), Key::character('4'),
+      Key::character('0'), Key::character('\t')};
+  EXPECT_EQ(keys, typed);
 }
 
 }  // namespace

@@ -397,13 +397,23 @@ void TmuxSession::press(std::string_view key) {
 }
 
 void TmuxSession::paste(std::string_view bytes) {
+  pasteBuffer(bytes, false);
+}
+
+void TmuxSession::pasteBracketed(std::string_view bytes) {
+  pasteBuffer(bytes, true);
+}
+
+void TmuxSession::pasteBuffer(std::string_view bytes, bool bracketed) {
   const std::string file = (std::filesystem::path(directory_) / "paste").string();
   {
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  tmux({"load-buffer", "-b", "e2e", file, ";", "paste-buffer", "-d", "-r", "-b", "e2e", "-t",
-        "e2e"});
+  std::vector<std::string> arguments = {"load-buffer", "-b", "e2e", file,  ";",  "paste-buffer",
+                                        "-d",          "-r", "-b",  "e2e", "-t", "e2e"};
+  if (bracketed) arguments.push_back("-p");
+  tmux(arguments);
 }
 
 void TmuxSession::sendBytes(std::string_view bytes) {

@@ -95,6 +95,9 @@ class TmuxSession {
   void press(std::string_view key);
   // Bytes exactly as given, all at once, as a terminal passes on a paste (paste-buffer -r).
   void paste(std::string_view bytes);
+  // Bytes exactly as given, pasted as a terminal pastes with bracketed paste (paste-buffer -p -r):
+  // between CSI 200~ and CSI 201~ when the program in the pane has asked for that, else bare.
+  void pasteBracketed(std::string_view bytes);
   // Bytes exactly as given, as keys in one send-keys -H: tmux hands them to the program in one
   // write, as it does with an Esc and the key after it when the two come within its escape delay.
   void sendBytes(std::string_view bytes);
@@ -145,6 +148,8 @@ class TmuxSession {
   // Runs tmux with this session's server; the output of the command, or a runtime_error when it
   // fails.
   std::string tmux(const std::vector<std::string>& arguments);
+  // Loads the bytes into a buffer and pastes it into the pane, with or without the brackets.
+  void pasteBuffer(std::string_view bytes, bool bracketed);
   // Kills the server with everything in its pane, lets the watchdog go and removes the working
   // directory.
   void endServer() noexcept;

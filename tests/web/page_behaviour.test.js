@@ -116,6 +116,11 @@ const pastes = [
     '\t\r\n30\t\t7.30\r\n\r\n140\n\t100\r15\t\n',
     '30{Enter}7.30{Enter}140{Enter}100{Enter}15{Enter}',
   ],
+  [
+    'control characters in the pasted text, Esc among them, are no keys',
+    '4\x1b0\x08\t\x017.40\x7f\t140\t100\t24',
+    '40{Enter}7.40{Enter}140{Enter}100{Enter}24',
+  ],
 ];
 for (const [name, text, typed] of pastes) {
   test(`pasted values are typed into the value entry: ${name}`, async ({ page }) => {

@@ -161,5 +161,31 @@ TEST(WineProgram, WithoutAConsoleSaysSoAndEndsWithStatus2) {
   EXPECT_EQ(ended.output, "zandiro: standard input and output must be a console\r\n");
 }
 
+// The text without its CRs: under Wine the program's standard output reaches a pipe with LF line
+// ends and its standard error with CR LF.
+std::string withoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+// The command line, without a console as with one: the answer, and no screen started.
+TEST(WineProgram, VersionHelpAndAnUnknownArgumentAnswerWithoutAConsole) {
+  const ProgramRun version = runWindowsProgram(winePrograms().zandiro, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(withoutCarriageReturns(version.output),
+            "ZANDIRO 1.0\n"
+            "Copyright (c) 2026 The ZANDIRO authors; free software under the MIT License.\n");
+  const ProgramRun help = runWindowsProgram(winePrograms().zandiro, shellQuoted("/?"));
+  EXPECT_EQ(help.status, 0);
+  const std::string usage = withoutCarriageReturns(help.output);
+  EXPECT_EQ(usage.rfind("Usage: zandiro.exe [--help | /? | --version]\n", 0), 0u) << usage;
+  EXPECT_NE(usage.find("The manual: README.txt beside zandiro.exe\n"), std::string::npos) << usage;
+  const ProgramRun refused = runWindowsProgram(winePrograms().zandiro, "--bogus");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(withoutCarriageReturns(refused.output),
+            "zandiro.exe: unknown argument '--bogus'\n"
+            "Try 'zandiro.exe --help' for the options.\n");
+}
+
 }  // namespace
 }  // namespace e2e::wine

@@ -68,6 +68,7 @@ function waitForKey() {
 // paste, print, zoom and the like), else one or two keys. The program hands over the function
 // when it starts; until then keys wait here as the events said them.
 let keyOfProgram = null;
+let pasteKeysOfProgram = null;
 let unread = [];
 function flagsOf(event) {
   const altGraph = event.getModifierState && event.getModifierState('AltGraph');
@@ -82,11 +83,18 @@ function keyOf(key, code, flags) {
   if (answer < 0) return null;
   return answer >= secondKey ? [answer % secondKey, Math.floor(answer / secondKey)] : answer;
 }
-function connect(keyOfInProgram) {
+function connect(keyOfInProgram, pasteKeysInProgram) {
   keyOfProgram = keyOfInProgram;
+  pasteKeysOfProgram = pasteKeysInProgram;
   const waiting = unread;
   unread = [];
-  for (const [key, code, flags] of waiting) act(keyOf(key, code, flags));
+  for (const [key, code, flags] of waiting) {
+    if (code === undefined) {
+      pasteText(key);  // a paste
+    } else {
+      act(keyOf(key, code, flags));
+    }
+  }
 }
 
 function act(key) {
@@ -106,6 +114,7 @@ function takeKeys(taken) {
   discardKeys();
   breakPending = false;
   keyOfProgram = null;
+  pasteKeysOfProgram = null;
   unread = [];
 }
 const takingKeys = () => running;
@@ -145,12 +154,17 @@ function typeText(text) {
     }
   }
 }
-// A paste is typed as values, each ended by Enter: a row copied from a spreadsheet or a
-// laboratory system separates them by Tabs, a column by line breaks. A run of Tabs and line
-// breaks is one Enter, never an empty entry between two values; one at the end ends the last
-// value, and one at the start, which would end the entry before any value is typed, is dropped.
+// A paste is typed as values, each ended by Enter, by the program's paste rule, the one that the
+// terminal applies too (console/paste.h): a row copied from a spreadsheet or a laboratory system
+// separates them by Tabs, a column by line breaks; a run of them is one Enter, one at the end ends
+// the last value, one before the first value is dropped, other control characters are no keys.
+// Until the program has handed its rule over, a paste waits with the keys.
 function pasteText(text) {
-  typeText(text.replace(/^[\t\r\n]+/, '').replace(/[\t\r\n]+/g, '\r'));
+  if (keyOfProgram === null) {
+    unread.push([text]);
+  } else {
+    pasteKeysOfProgram(text).forEach(push);
+  }
 }
 window.addEventListener('paste', (event) => {
   if (!running) return;
