@@ -316,15 +316,28 @@ TEST(KeyDecoder, EscTimeoutBoundary) {
 
 TEST(KeyDecoder, PasteEndsAtItsDeadlineAndIsCapped) {
   KeyDecoder d;
+  // A paste that stalls for longer than the Esc timeout, its end marker cut too, is still one
+  // paste: the Tab after the stall ends the value as Enter instead of being typed as an ignored
+  // Tab, which would run two values together.
+  feedAll(d, "\033[200~40", t0);
+  EXPECT_EQ(d.deadline(), t0 + KeyDecoder::pasteTimeout);
+  d.expire(t0 + 2s);
+  feedAll(d, "\t7.4\033[20", t0 + 2s);
+  d.expire(t0 + 4s);
+  feedAll(d, "1~\t", t0 + 4s);
+  EXPECT_EQ(describe(drain(d)), describe({c('4'), c('0'), c(13), c('7'), c('.'), c('4'), c(9)}));
+
   // A paste whose end marker never comes: its text so far, then ordinary keys again.
-  feedAll(d, "\033[200~ab", t0);
-  d.expire(t0 + 40ms);
-  feedAll(d, "\033[A", t0 + 50ms);
-  EXPECT_EQ(describe(drain(d)), describe({c('a'), c('b'), up}));
+  feedAll(d, "\033[200~ab", t0 + 5s);
+  d.expire(t0 + 5s + KeyDecoder::pasteTimeout - 1ms);
+  feedAll(d, "c", t0 + 5s + KeyDecoder::pasteTimeout - 1ms);
+  d.expire(t0 + 5s + 2 * KeyDecoder::pasteTimeout);
+  feedAll(d, "\033[A", t0 + 12s);
+  EXPECT_EQ(describe(drain(d)), describe({c('a'), c('b'), c('c'), up}));
 
   // A huge paste delivers at most a bounded part, at least a full entry line, and the key after
   // it arrives intact.
-  feedAll(d, "\033[200~" + std::string(100000, 'x') + "\033[201~y", t0 + 100ms);
+  feedAll(d, "\033[200~" + std::string(100000, 'x') + "\033[201~y", t0 + 20s);
   const std::vector<Key> keys = drain(d);
   ASSERT_FALSE(keys.empty());
   EXPECT_EQ(keys.back(), c('y'));

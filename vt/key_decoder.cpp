@@ -80,11 +80,12 @@ void KeyDecoder::feed(std::uint8_t byte, Clock::time_point now) {
 
 std::optional<Clock::time_point> KeyDecoder::deadline() const {
   if (state_ == State::ground) return std::nullopt;
-  return lastByte_ + escTimeout;
+  return lastByte_ + (state_ == State::paste ? pasteTimeout : escTimeout);
 }
 
 void KeyDecoder::expire(Clock::time_point now) {
-  if (state_ != State::ground && now >= lastByte_ + escTimeout) resolveAtDeadline();
+  const std::optional<Clock::time_point> due = deadline();
+  if (due && now >= *due) resolveAtDeadline();
 }
 
 std::optional<Key> KeyDecoder::next() {

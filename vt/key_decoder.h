@@ -37,8 +37,11 @@
 //
 // When the bytes stop inside an incomplete sequence, it is resolved escTimeout after the last
 // byte: a lone Esc becomes Esc (27), and `ESC [`, `ESC O`, `ESC ]` and `ESC P` with nothing after
-// them Esc followed by that character; anything longer is dropped, and a paste whose end marker
-// does not come ends.
+// them Esc followed by that character; anything longer is dropped. A paste waits longer for its
+// end marker, pasteTimeout after its last byte: a long paste reaches the host in pieces, and over a
+// slow link the pieces can be far apart, so with the Esc timeout the rest of a stalled paste would
+// be typed as keys, its Tabs ignored and its values run together into a wrong one. Only a paste
+// whose end marker never comes (a terminal at fault) ends at that deadline.
 //
 // Inside a sequence: CAN or SUB drops it together with themselves; ESC drops it and starts a new
 // one; any other control byte, DEL or a byte 128-255 drops it and is then decoded as a key. A bare
@@ -65,13 +68,15 @@ class KeyDecoder {
  public:
   // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
   static constexpr std::chrono::milliseconds escTimeout{40};
+  // How long a paste waits for more of itself before it counts as ended.
+  static constexpr std::chrono::milliseconds pasteTimeout{3000};
 
   // Feeds one byte that arrived at the given time. Completed keys queue up for next(). A pending
   // sequence whose deadline has passed by `now` is resolved first, so a late byte never joins it.
   void feed(std::uint8_t byte, Clock::time_point now);
 
-  // When the bytes so far stop inside an incomplete sequence, the time at which it is given up
-  // (a lone Esc becomes the Esc key); none otherwise.
+  // When the bytes so far stop inside an incomplete sequence or a paste, the time at which it is
+  // given up (a lone Esc becomes the Esc key); none otherwise.
   std::optional<Clock::time_point> deadline() const;
 
   // Tells the decoder the time; a sequence whose deadline has passed is resolved.
