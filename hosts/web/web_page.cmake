@@ -33,7 +33,7 @@ function(zandiro_web_page program page)
     COMMAND node ${dir}/make_page.mjs ${dir} $<TARGET_FILE:${program}>
             $<TARGET_FILE_DIR:${program}>/zandiro.wasm ${page}
     DEPENDS ${program} ${dir}/make_page.mjs ${dir}/page.html ${dir}/page.css ${dir}/page.js
-            ${PROJECT_SOURCE_DIR}/console/palette.txt
+            ${dir}/site.js ${PROJECT_SOURCE_DIR}/console/palette.txt
     COMMENT "Making the web page ${page}"
     VERBATIM)
   add_custom_target(zandiro_page ALL DEPENDS ${page})
