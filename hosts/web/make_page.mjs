@@ -137,6 +137,7 @@ if (inputsMode) {
 
 const script = [
   pageScript,
+  read(join(pageFolder, 'site.js')),
   read(programScript),
   `zandiroStart(createZandiro, "${readFileSync(programWasm).toString('base64')}", ` +
       `${JSON.stringify(cursorPictures)});\n`,
@@ -150,7 +151,12 @@ const policy = [
   "default-src 'none'",
   `script-src ${hash(script)} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
-  'img-src data:',  // the cursor's pictures, which are part of the script
+  // The cursor's pictures, which are part of the script; and, served as the site of
+  // make_site.mjs (site.js asks for these only over http or https), the icons that the browser
+  // takes from its manifest, the manifest and the service worker, all from the page's own origin.
+  "img-src data: 'self'",
+  "manifest-src 'self'",
+  "worker-src 'self'",
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');
