@@ -127,6 +127,9 @@ const pageScript = [
   `var zandiroStart = ${packScript(modules, 'run', 'start')};`,
   '',
 ].join('\n');
+// What the page asks of a web server that serves it as the site folder (make_site.mjs): a plain
+// script after the modules.
+const siteScript = read(join(pageFolder, 'site.js'));
 const style = colourRules + read(join(pageFolder, 'page.css'));
 const markup = read(join(pageFolder, 'page.html'));
 
@@ -137,7 +140,7 @@ if (inputsMode) {
 
 const script = [
   pageScript,
-  read(join(pageFolder, 'site.js')),
+  siteScript,
   read(programScript),
   `zandiroStart(createZandiro, "${readFileSync(programWasm).toString('base64')}", ` +
       `${JSON.stringify(cursorPictures)});\n`,
