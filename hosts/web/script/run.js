@@ -17,6 +17,7 @@ import {drawCells} from './grid.js';
 import {
   connect, discardKeys, keyWaiting, takeKey, takeKeys, takingKeys, waitForKey,
 } from './keys.js';
+import {forgetRefusal, typeCaseInLink} from './link.js';
 import './phone.js';
 import {changedRows, forgetTold, tell} from './reader.js';
 
@@ -84,7 +85,10 @@ function run() {
       .then((instance) => instance._zandiroRun())
       .catch(fail);
 }
-again.addEventListener('click', run);
+again.addEventListener('click', () => {
+  forgetRefusal();
+  run();
+});
 
 // Called once the program's script has loaded, with its factory, its WebAssembly (base64) and the
 // cursor's pictures.
@@ -95,6 +99,7 @@ function start(factory, wasmBase64, pictures) {
   wasmBinary = new Uint8Array(bytes.length);
   for (let i = 0; i < bytes.length; i++) wasmBinary[i] = bytes.charCodeAt(i);
   run();
+  typeCaseInLink();
 }
 
 export {start};
