@@ -1,9 +1,9 @@
 // The two modules of the page's script that the build makes rather than anyone writes: wire.js,
 // the numbers that pass between the web host and the page (every constant of page_wire.h, the
-// grid's size from console/screen.h and the codes of Backspace and Enter from console/key.h), and
-// endings.js, the line below the grid for each way a run ends, by the names of the endings table
-// of console/program_end.h, with the texts of ending_texts.txt. Each is written in the form of
-// the hand-written modules, for pack_script.cjs. CommonJS, like palette.cjs.
+// grid's size from console/screen.h and the codes of Backspace, Enter, Esc and Left from
+// console/key.h), and endings.js, the line below the grid for each way a run ends, by the names of
+// the endings table of console/program_end.h, with the texts of ending_texts.txt. Each is written
+// in the form of the hand-written modules, for pack_script.cjs. CommonJS, like palette.cjs.
 'use strict';
 const path = require('node:path');
 
@@ -55,6 +55,8 @@ function wireModule(pageFolder, read) {
     ['screen.h', 'console::columns', 'columns'],
     ['key.h', 'console::code::backspace', 'backspaceKey'],
     ['key.h', 'console::code::enter', 'enterKey'],
+    ['key.h', 'console::code::esc', 'escKey'],
+    ['key.h', 'console::scan::left', 'leftScanCode'],
   ];
   for (const [file, name, local] of fromConsole) {
     const constants = header(path.join(consoleFolder, file));

@@ -45,12 +45,13 @@ const program = {
   connect,
 };
 
-// The last screen stays, the cursor shows where the program left it, and the line below the
-// grid says how the run ended (for a failure, with its message).
+// The last screen stays, without the text cursor (no key goes to the program any more, and the
+// first Tab reaches "Start again"), and the line below the grid says how the run ended (for a
+// failure, with its message).
 function finish(how, cursorRow, cursorColumn, message) {
   if (!takingKeys()) return;
   takeKeys(false);
-  showCursor(cursorRow, cursorColumn, true);
+  showCursor(cursorRow, cursorColumn, false);
   keyboard.blur();
   screen.dataset.ended = how;
   endingText.textContent = endingTexts[how] + (how === 'failed' ? ' ' + message : '');
