@@ -375,15 +375,29 @@ async function typeSessionHeld(page) {
   }
 }
 
-// The CPU time in milliseconds of the browser's processes of a kind (renderer, GPU), from the
-// scheduler's account of each (/proc/PID/schedstat, in nanoseconds); DevTools' own counts come in
-// steps of 10 ms, too coarse for a page at rest.
+// The CPU time in milliseconds of a process's threads, every one of them (a renderer's main
+// thread, its compositor and raster threads, a GPU process's threads), from the scheduler's
+// account of each (/proc/PID/task/TID/schedstat, in nanoseconds; /proc/PID/schedstat is the main
+// thread's alone); DevTools' own counts come in steps of 10 ms, too coarse for a page at rest.
+function threadsCpu(pid) {
+  let total = 0;
+  for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+    try {
+      total += Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
+    } catch {
+      // The thread ended between the listing and the reading.
+    }
+  }
+  return total / 1e6;
+}
+
+// The CPU time in milliseconds of the browser's processes of a kind (renderer, GPU), all threads.
 async function processCpu(browserSession, types) {
   let total = 0;
   for (const p of await processes(browserSession)) {
     if (!types.includes(p.type)) continue;
     try {
-      total += Number(fs.readFileSync(`/proc/${p.id}/schedstat`, 'utf8').split(' ')[0]) / 1e6;
+      total += threadsCpu(p.id);
     } catch {
       total += p.cpuTime * 1000;
     }

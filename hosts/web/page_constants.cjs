@@ -1,9 +1,9 @@
 // The two modules of the page's script that the build makes rather than anyone writes: wire.js,
 // the numbers that pass between the web host and the page (every constant of page_wire.h, the
-// grid's size from console/screen.h and the codes of Backspace and Enter from console/key.h), and
-// endings.js, the line below the grid for each way a run ends, by the names of the endings table
-// of console/program_end.h, with the texts of ending_texts.txt. Each is written in the form of
-// the hand-written modules, for pack_script.cjs. CommonJS, like palette.cjs.
+// grid's size from console/screen.h and the codes of Backspace, Enter, Esc and Left from
+// console/key.h), and endings.js, the line below the grid for each way a run ends, by the names of
+// the endings table of console/program_end.h, with the texts of ending_texts.txt. Each is written
+// in the form of the hand-written modules, for pack_script.cjs. CommonJS, like palette.cjs.
 'use strict';
 const path = require('node:path');
 
@@ -59,13 +59,19 @@ function wireModule(pageFolder, read) {
     if (!constants.has(name)) throw new Error(`console/${file} has no constant ${name}`);
     values[local] = number(constants.get(name), `console/${file}`, name);
   }
-  // The plain character codes of keys that the page acts on itself, from their rows of the one table
-  // of the named keys: {NamedKey::enter, "Enter", Key::character(13), ...}.
+  // The plain codes of keys that the page acts on itself, from their rows of the one table of the
+  // named keys: {NamedKey::enter, "Enter", Key::character(13), ...}, {NamedKey::left, "Left",
+  // Key::scan(75), ...}.
   const keyFile = path.join(consoleFolder, 'key.h');
   const keyTable = read(keyFile);
-  for (const [key, local] of [['backspace', 'backspaceKey'], ['enter', 'enterKey']]) {
-    const row = new RegExp(`\\{NamedKey::${key},\\s*"[^"]*",\\s*Key::character\\((\\d+)\\)`).exec(keyTable);
-    if (!row) throw new Error(`console/key.h has no row for NamedKey::${key} with a character`);
+  const keys = [
+    ['backspace', 'backspaceKey'], ['enter', 'enterKey'], ['esc', 'escKey'],
+    ['left', 'leftScanCode'],
+  ];
+  for (const [key, local] of keys) {
+    const row = new RegExp(`\\{NamedKey::${key},\\s*"[^"]*",\\s*Key::(?:character|scan)\\((\\d+)\\)`)
+                    .exec(keyTable);
+    if (!row) throw new Error(`console/key.h has no row for NamedKey::${key}`);
     values[local] = Number(row[1]);
   }
   return constantsModule(

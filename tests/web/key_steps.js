@@ -14,6 +14,8 @@ const webDriver = {
   Escape: '\uE00C',
   Tab: '\uE004',
   ArrowLeft: '\uE012',
+  End: '\uE010',
+  Insert: '\uE016',
   F1: '\uE031',
   Pause: '\uE00B',
 };
@@ -23,6 +25,8 @@ const namedKeys = {
   Escape: { press: 'Escape', webDriver: [webDriver.Escape], script: '\x1b' },
   Tab: { press: 'Tab', webDriver: [webDriver.Tab], script: '\x09' },
   ArrowLeft: { press: 'ArrowLeft', webDriver: [webDriver.ArrowLeft], script: '\x02' },
+  End: { press: 'End', webDriver: [webDriver.End], script: '\x06O' },
+  Insert: { press: 'Insert', webDriver: [webDriver.Insert], script: '\x06R' },
   F1: { press: 'F1', webDriver: [webDriver.F1], script: '\x01' },
   'Control+c': { press: 'Control+c', webDriver: [webDriver.Control, 'c'], script: '\x04' },
   'Control+Pause': {

@@ -22,9 +22,9 @@ function nativeScreen(script) {
   const ended = played.end === 'waiting' ? null : played.end;
   return {
     ended,
-    // Once the program has ended the page gives the cursor back where the Console left it, as a
-    // terminal does.
-    cursor: { ...played.cursor, visible: ended ? true : played.cursor.visible },
+    // Once the program has ended the page hides the cursor where the Console left it: no key
+    // goes to the program any more.
+    cursor: { ...played.cursor, visible: ended ? false : played.cursor.visible },
     rows: played.rows.map((text, i) => `${text}|${colourRuns(played.colours[i])}`),
   };
 }

@@ -116,8 +116,9 @@ const backspaces = [
   ['an empty entry, nothing to delete', toEntry, '', '{Backspace}'],
   ['the next value, below one told', `${toEntry}40{Enter}`, '7.', '{Backspace}'],
 ];
-for (const [name, before, typed, backspace] of backspaces) {
-  test(`Backspace tells the live region nothing new: ${name}`, async ({ page }) => {
+// The live region is not touched by `key`, typed after `typed` after `before`.
+async function expectNothingTold(page, before, typed, key) {
+  {
     await openPage(page);
     await pressKeys(page, before);
     await expectNativeScreen(page, keysToScript(before), 'the entry');
@@ -133,10 +134,97 @@ for (const [name, before, typed, backspace] of backspaces) {
         characterData: true,
       });
     });
-    await pressKeys(page, backspace);
-    await expectNativeScreen(page, keysToScript(before + typed + backspace), 'after Backspace');
+    await pressKeys(page, key);
+    await expectNativeScreen(page, keysToScript(before + typed + key), `after ${key}`);
     const changes = await page.evaluate(() => window.spokenChanges.takeRecords().length);
     expect(changes, 'changes to the live region').toBe(0);
     expect(await liveRegion(page)).toEqual(told);
+  }
+}
+for (const [name, before, typed, backspace] of backspaces) {
+  test(`Backspace tells the live region nothing new: ${name}`, async ({ page }) => {
+    await expectNothingTold(page, before, typed, backspace);
+  });
+}
+
+// Keys that change nothing on the screen, and Left, which deletes as Backspace does: nothing told.
+const ignored = [
+  ['End in a partly typed value', `${toEntry}40{Enter}`, '7.4', '{End}'],
+  ['Insert in a partly typed value', `${toEntry}40{Enter}`, '7.4', '{Insert}'],
+  ['Left on an empty entry', `${toEntry}40{Enter}`, '', '{ArrowLeft}'],
+  ['Left deleting a character', `${toEntry}40{Enter}`, '7.4', '{ArrowLeft}'],
+  ['End at the menu prompt', '{Enter}', '', '{End}'],
+];
+for (const [name, before, typed, key] of ignored) {
+  test(`a key that changes nothing tells the live region nothing: ${name}`, async ({ page }) => {
+    await expectNothingTold(page, before, typed, key);
+  });
+}
+
+// A second pass of the value entry goes on below the first, and the screen scrolls: the live
+// region tells each new line once, never a row that only moved, so never the first pass's values.
+const firstPass = '40{Enter}7.40{Enter}145{Enter}100{Enter}28{Enter}';
+const secondPass = [
+  ['41{Enter}', ['pCO2 = 41', 'pH =']],
+  ['7.41{Enter}', ['pH = 7.41', 'NA+ =']],
+  ['141{Enter}', ['NA+ = 141', 'CL- =']],
+  ['101{Enter}', ['CL- = 101', 'HCO3- =']],
+  // The question is asked at row 20, over the second pass's pH, above the last value.
+  ['25{Enter}', ['ARE ALL VALUES CORRECT ? TYPE Y/N/Q:', 'HCO3- = 25']],
+];
+test('a second pass of the value entry tells only its own lines', async ({ page }) => {
+  await openPage(page);
+  let keys = `${toEntry}${firstPass}N{Enter}`;
+  await pressKeys(page, keys);
+  await expectNativeScreen(page, keysToScript(keys), 'the second pass');
+  await expect.poll(() => liveRegion(page), { message: 'after N' }).toEqual([
+    'ARE ALL VALUES CORRECT ? TYPE Y/N/Q: N',
+    'pCO2 =',
+  ]);
+  for (const [typed, expected] of secondPass) {
+    await pressKeys(page, typed);
+    keys += typed;
+    await expectNativeScreen(page, keysToScript(keys), typed);
+    await expect.poll(() => liveRegion(page), { message: typed }).toEqual(expected);
+  }
+});
+
+// The screen's description says how to leave it by the keyboard, and that way works: the focus
+// leaves on a second Esc pressed straight after the first, the program takes both as its keys,
+// and Tab brings the focus back.
+test('Esc twice quickly leaves the screen and Tab comes back to it', async ({ page }) => {
+  await openPage(page);
+  const frame = page.locator('#frame');
+  await expect(frame).toHaveAccessibleDescription(/Esc pressed twice quickly leaves the screen/);
+  await expect(frame).toBeFocused();
+  await pressKeys(page, `${toEntry}40{Enter}7.4{Escape}`);
+  await expect(frame, 'one Esc: the focus stays').toBeFocused();
+  await pressKeys(page, '{Escape}');
+  await expect(frame, 'a second Esc straight after: the focus leaves').not.toBeFocused();
+  await expectNativeScreen(page, keysToScript(`${toEntry}40{Enter}7.4{Escape}{Escape}`), 'Esc');
+  await pressKeys(page, '{Tab}');
+  await expect(frame, 'Tab: back on the screen').toBeFocused();
+  await pressKeys(page, '7.3{Enter}');
+  const keys = `${toEntry}40{Enter}7.4{Escape}{Escape}7.3{Enter}`;
+  await expectNativeScreen(page, keysToScript(keys), 'the value typed after coming back');
+});
+
+// Once the run has ended no key goes to the program: the text cursor is gone and the first Tab
+// reaches "Start again".
+const endings = [
+  ['Q at the menu', '{Enter}Q{Enter}'],
+  ['the break key in a partly typed value', `${toEntry}7.3{Control+c}`],
+  ['Q at the confirmation', `${toEntry}${firstPass}Q{Enter}`],
+];
+for (const [name, keys] of endings) {
+  test(`after the end the first Tab reaches Start again: ${name}`, async ({ page }) => {
+    await openPage(page);
+    await pressKeys(page, keys);
+    await expectNativeScreen(page, keysToScript(keys), 'the end');
+    await expect(page.locator('#cursor')).toBeHidden();
+    await pressKeys(page, '{Tab}');
+    await expect(page.getByRole('button', { name: 'Start again' })).toBeFocused();
+    await page.keyboard.press('Enter');
+    await expectNativeScreen(page, '', 'the title of a fresh run');
   });
 }

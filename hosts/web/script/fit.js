@@ -11,9 +11,10 @@ const frame = document.getElementById('frame');
 const screen = document.getElementById('screen');
 const keyboard = document.getElementById('keyboard');
 const ending = document.getElementById('ending');
+const refused = document.getElementById('refused');
 
 // The grid at the largest size that fits what the window shows of the page, with the ending
-// line below it, but never with rows under minimumRowHeight CSS pixels: below that the grid
+// line below it (and the reason a link's case was refused, when there is one), but never with rows under minimumRowHeight CSS pixels: below that the grid
 // keeps that size, and it pans inside the view (by a finger, a wheel or the scroll bars). Each
 // row is a whole number of device pixels high, so that rows lie edge to edge, and a selection
 // over several rows is drawn with no seam between them. What the window shows is the visual
@@ -22,7 +23,8 @@ const ending = document.getElementById('ending');
 // measured rather than taken from the font size, since the browser may round it to a pixel;
 // the cursor is placed by the same measure.
 const minimumRowHeight = 12;
-const endingHeight = () => ending.getBoundingClientRect().height;
+const endingHeight = () =>
+  ending.getBoundingClientRect().height + refused.getBoundingClientRect().height;
 const firstRow = document.createRange();
 function gridWidth() {
   firstRow.selectNodeContents(rowElements[0]);

@@ -119,6 +119,25 @@ function takeKeys(taken) {
 }
 const takingKeys = () => running;
 
+// Esc pressed twice quickly leaves the screen for the page's heading, before it (a screen reader
+// then reads the page as a document); Tab comes back. The program takes both Escs as it takes any
+// (its second does nothing in an entry the first emptied), and the keys typed while the heading
+// has the focus still reach it, but Tab: only the focus moves.
+const frame = document.getElementById('frame');
+const heading = document.getElementById('heading');
+const escTwiceWithin = 500;  // milliseconds between the two key events
+let lastEsc = -Infinity;
+function leaveOnSecondEsc(event) {
+  const esc = event.key === 'Escape' && !event.ctrlKey && !event.altKey && !event.shiftKey;
+  const twice = esc && event.timeStamp - lastEsc <= escTwiceWithin;
+  if (twice && frame.contains(document.activeElement)) {
+    heading.focus();
+    lastEsc = -Infinity;
+  } else {
+    lastEsc = esc ? event.timeStamp : -Infinity;
+  }
+}
+
 window.addEventListener('keydown', (event) => {
   // An event that only calls itself keydown (some extensions and scripts send such) says no key.
   if (!(event instanceof KeyboardEvent) || typeof event.key !== 'string' ||
@@ -131,6 +150,11 @@ window.addEventListener('keydown', (event) => {
     if (browserKey && !event.isComposing) event.preventDefault();
     return;
   }
+  // Outside the screen, Tab moves the focus as the browser moves it, back to the screen.
+  if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !frame.contains(event.target)) {
+    return;
+  }
+  leaveOnSecondEsc(event);
   if (keyOfProgram === null) {
     unread.push([event.key, event.code, flagsOf(event)]);
     if (browserKey) event.preventDefault();

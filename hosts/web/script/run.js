@@ -17,6 +17,7 @@ import {drawCells} from './grid.js';
 import {
   connect, discardKeys, keyWaiting, takeKey, takeKeys, takingKeys, waitForKey,
 } from './keys.js';
+import {forgetRefusal, typeCaseInLink} from './link.js';
 import './phone.js';
 import {changedRows, forgetTold, tell} from './reader.js';
 
@@ -44,12 +45,13 @@ const program = {
   connect,
 };
 
-// The last screen stays, the cursor shows where the program left it, and the line below the
-// grid says how the run ended (for a failure, with its message).
+// The last screen stays, without the text cursor (no key goes to the program any more, and the
+// first Tab reaches "Start again"), and the line below the grid says how the run ended (for a
+// failure, with its message).
 function finish(how, cursorRow, cursorColumn, message) {
   if (!takingKeys()) return;
   takeKeys(false);
-  showCursor(cursorRow, cursorColumn, true);
+  showCursor(cursorRow, cursorColumn, false);
   keyboard.blur();
   screen.dataset.ended = how;
   endingText.textContent = endingTexts[how] + (how === 'failed' ? ' ' + message : '');
@@ -84,7 +86,10 @@ function run() {
       .then((instance) => instance._zandiroRun())
       .catch(fail);
 }
-again.addEventListener('click', run);
+again.addEventListener('click', () => {
+  forgetRefusal();
+  run();
+});
 
 // Called once the program's script has loaded, with its factory, its WebAssembly (base64) and the
 // cursor's pictures.
@@ -95,6 +100,7 @@ function start(factory, wasmBase64, pictures) {
   wasmBinary = new Uint8Array(bytes.length);
   for (let i = 0; i < bytes.length; i++) wasmBinary[i] = bytes.charCodeAt(i);
   run();
+  typeCaseInLink();
 }
 
 export {start};
