@@ -19,8 +19,8 @@
 #include "bench/session_script.h"
 #include "console/console.h"
 #include "console/scripted_host.h"
-#include "vt/renderer.h"
 #include "flow/screens.h"
+#include "vt/renderer.h"
 
 namespace {
 

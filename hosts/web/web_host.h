@@ -14,12 +14,12 @@
 
 namespace hosts::web {
 
-using console::Key;
-using console::Screen;
-using console::Host;
-using console::rows;
 using console::columns;
 using console::EndReason;
+using console::Host;
+using console::Key;
+using console::rows;
+using console::Screen;
 
 class WebHost : public Host {
  public:
