@@ -131,9 +131,11 @@ const EndCase endCases[] = {
      },
      1},
     {"AfterTheBreak", [](TmuxSession& t) { t.press("C-c"); }, 7},
-    // Ended by a signal: through the main flow, and by a crash, through the emergency restore.
+    // Ended by a signal: through the main flow, and by a crash, through the emergency restore. The
+    // crash is an abort, which the sanitizers' builds leave to the program's own handler, as they
+    // do not a segmentation fault.
     {"AfterSIGTERM", [](TmuxSession& t) { kill(t.programPid(), SIGTERM); }, 0},
-    {"AfterSIGSEGV", [](TmuxSession& t) { kill(t.programPid(), SIGSEGV); }, 0},
+    {"AfterSIGABRT", [](TmuxSession& t) { kill(t.programPid(), SIGABRT); }, 0},
 };
 
 class PasteAfterTheEnd : public ::testing::TestWithParam<EndCase> {};
