@@ -64,7 +64,7 @@ Read keysOf(std::string_view text, bool full = false) {
   return read;
 }
 
-// The same with the repeat count of 0 that Wine's console writes a paste's events with.
+// The same with the repeat count of 0 a console may write a paste's events with.
 Read withoutRepeatCount(std::string_view text) {
   Read read = keysOf(text);
   for (KEY_EVENT_RECORD& e : read.events)
@@ -133,7 +133,7 @@ TEST(WindowsPaste, ARowPastedIsTypedByThePasteRuleAndATabTypedIsATab) {
       {"an empty cell is no empty entry", {keysOf("40\t\t7.40")}, "40{Enter}7.40"},
       {"Tabs before the first value are dropped", {keysOf("\t\t40\t7.40")}, "40{Enter}7.40"},
       {"control characters in a paste are no keys", {keysOf("4\b0\t7")}, "40{Enter}7"},
-      {"Wine's repeat count of 0", {withoutRepeatCount("40\t7.40")}, "40{Enter}7.40"},
+      {"a repeat count of 0", {withoutRepeatCount("40\t7.40")}, "40{Enter}7.40"},
       {"characters without their keys", {charactersOnly("40\t7.40")}, "40{Enter}7.40"},
       {"Shift pressed for a capital, as a console adds it",
        {with(keysOf("Na\t140"), shiftDown, 0)},

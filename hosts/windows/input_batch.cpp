@@ -22,7 +22,7 @@ bool printable(const Key& key) {
 }
 
 WORD repeats(const KEY_EVENT_RECORD& event) {
-  // Wine's console writes a paste's events with a repeat count of 0.
+  // A console may write a paste's events with a repeat count of 0; each is still one key.
   return std::max<WORD>(event.wRepeatCount, 1);
 }
 
