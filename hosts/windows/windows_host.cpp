@@ -2,12 +2,12 @@
 // markers acted on between them.
 #include "hosts/windows/windows_host.h"
 
-#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "console/break_request.h"
 #include "console/program_end.h"
-#include "hosts/windows/console_input.h"
+#include "hosts/windows/input_batch.h"
 
 namespace hosts::windows {
 
@@ -67,6 +67,7 @@ void WindowsHost::waitForKey() {
 void WindowsHost::discardTypeAhead() {
   FlushConsoleInputBuffer(input_);
   keys_.clear();
+  batches_ = {};
 }
 
 void WindowsHost::giveBack(const HandBack& cursor) noexcept {
@@ -89,21 +90,13 @@ void WindowsHost::readInput() {
     consoleGone();
   }
   bool resized = false;
+  std::vector<KEY_EVENT_RECORD> keyEvents;
   for (DWORD i = 0; i < got; ++i) {
     const INPUT_RECORD& record = records[i];
     switch (record.EventType) {
-      case KEY_EVENT: {
-        const KeyAction action = keyAction(record.Event.KeyEvent);
-        if (action.kind == KeyAction::Kind::breakKey) {
-          breakRequested = true;
-        } else if (action.kind == KeyAction::Kind::type) {
-          for (WORD r = 0; r < std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1); ++r) {
-            for (std::size_t k = 0; k < action.count; ++k)
-              keys_.push_back(action.keys[k]);
-          }
-        }
+      case KEY_EVENT:
+        keyEvents.push_back(record.Event.KeyEvent);
         break;
-      }
       case WINDOW_BUFFER_SIZE_EVENT:
         resized = true;
         break;
@@ -114,6 +107,10 @@ void WindowsHost::readInput() {
         break;
     }
   }
+  // A paste comes as many key events at once; input_batch.h tells it from typing.
+  const BatchKeys batch = batches_.keysOf(keyEvents, got == records.size());
+  if (batch.breakKey) breakRequested = true;
+  keys_.insert(keys_.end(), batch.keys.begin(), batch.keys.end());
   if (resized) measureWindow();
 }
 

@@ -16,6 +16,7 @@
 #include "hosts/windows/console_mode.h"
 #include "hosts/windows/console_output.h"
 #include "hosts/windows/control_events.h"
+#include "hosts/windows/input_batch.h"
 
 namespace hosts::windows {
 
@@ -62,6 +63,7 @@ class WindowsHost : public console::WindowHost {
   ConsoleMode mode_;
   ControlEvents controlEvents_;
   ConsoleOutput out_;
+  InputBatches batches_;
   std::deque<Key> keys_;
   BreakReport breakReport_;
 };

@@ -9,6 +9,12 @@
 //   zandiro_console_probe dump PID      prints the window of the console of process PID: the
 //                                       cursor, then 25 rows of 80 characters, then the same
 //                                       rows as their attributes, two hex digits a cell
+//   zandiro_console_probe paste PID TEXT
+//                                       pastes TEXT into the console of process PID as a
+//                                       console pastes: for each character its key pressed and
+//                                       let go, with the Shift it needs on the layout, all the
+//                                       events written into the input at once; \t, \r, \n and
+//                                       \\ in TEXT are a Tab, a CR, a LF and a backslash
 //
 // A console's state is one line: "input-mode 1f7 output-mode 3 cursor 25 shown attributes 7
 // code-pages 437 437".
@@ -17,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,13 +86,65 @@ int run(const char* program) {
   return static_cast<int>(status);
 }
 
-int dump(DWORD pid) {
+bool attach(DWORD pid) {
   FreeConsole();
-  if (!AttachConsole(pid)) {
-    std::fprintf(stderr, "zandiro_console_probe: no console of process %lu (%lu)\n", pid,
-                 GetLastError());
+  if (AttachConsole(pid)) return true;
+  std::fprintf(stderr, "zandiro_console_probe: no console of process %lu (%lu)\n", pid,
+               GetLastError());
+  return false;
+}
+
+std::wstring unescaped(const char* text) {
+  std::wstring out;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c != '\\' || c[1] == '\0') {
+      out += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+      continue;
+    }
+    ++c;
+    out += *c == 't' ? L'\t' : *c == 'r' ? L'\r' : *c == 'n' ? L'\n' : static_cast<wchar_t>(*c);
+  }
+  return out;
+}
+
+int paste(DWORD pid, const char* text) {
+  if (!attach(pid)) return 1;
+  const HANDLE input =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  std::vector<INPUT_RECORD> records;
+  for (const wchar_t c : unescaped(text)) {
+    const SHORT key = VkKeyScanW(c);
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+    event.bKeyDown = TRUE;
+    event.wRepeatCount = 1;
+    event.wVirtualKeyCode = key == -1 ? 0 : LOBYTE(key);
+    event.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyW(event.wVirtualKeyCode, 0));
+    event.uChar.UnicodeChar = c;
+    if (key != -1) {
+      const BYTE held = HIBYTE(key);
+      event.dwControlKeyState = ((held & 1) != 0 ? SHIFT_PRESSED : 0) |
+                                ((held & 2) != 0 ? LEFT_CTRL_PRESSED : 0) |
+                                ((held & 4) != 0 ? LEFT_ALT_PRESSED : 0);
+    }
+    records.push_back(record);
+    event.bKeyDown = FALSE;
+    records.push_back(record);
+  }
+  DWORD written = 0;
+  if (input == INVALID_HANDLE_VALUE ||
+      !WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written) ||
+      written != records.size()) {
+    std::fputs("zandiro_console_probe: the paste cannot be written\n", stderr);
     return 1;
   }
+  return 0;
+}
+
+int dump(DWORD pid) {
+  if (!attach(pid)) return 1;
   const HANDLE output =
       CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);
@@ -126,9 +185,10 @@ int dump(DWORD pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string command = argc == 3 ? argv[1] : "";
-  if (command == "run") return run(argv[2]);
-  if (command == "dump") return dump(std::strtoul(argv[2], nullptr, 10));
-  std::fputs("usage: zandiro_console_probe (run PROGRAM | dump PID)\n", stderr);
+  const std::string command = argc >= 3 ? argv[1] : "";
+  if (command == "run" && argc == 3) return run(argv[2]);
+  if (command == "dump" && argc == 3) return dump(std::strtoul(argv[2], nullptr, 10));
+  if (command == "paste" && argc == 4) return paste(std::strtoul(argv[2], nullptr, 10), argv[3]);
+  std::fputs("usage: zandiro_console_probe (run PROGRAM | dump PID | paste PID TEXT)\n", stderr);
   return 2;
 }

@@ -57,6 +57,13 @@ ProgramRun runWindowsProgram(const std::string& program, const std::string& argu
   return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), output};
 }
 
+bool pasteIntoConsole(const TmuxSession& session, std::string_view text) {
+  const std::string pid = session.fileText("program-pid");
+  if (pid.empty()) return false;
+  return runWindowsProgram(winePrograms().probe, "paste " + pid + " " + shellQuoted(text)).status ==
+         0;
+}
+
 std::optional<ConsoleView> readConsole(const TmuxSession& session) {
   const std::string pid = session.fileText("program-pid");
   if (pid.empty()) return std::nullopt;

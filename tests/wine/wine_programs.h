@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tests/e2e/tmux_session.h"
 
@@ -30,6 +31,11 @@ struct ConsoleView {
   PaneCursor cursor;
 };
 std::optional<ConsoleView> readConsole(const TmuxSession& session);
+
+// Writes a paste of `text` into the input of the running program's console, as a Windows console
+// pastes (the probe's `paste`: each character's key pressed and let go, all written at once);
+// \t, \r and \n in `text` as the two characters are a Tab, a CR and a LF. Whether it was written.
+bool pasteIntoConsole(const TmuxSession& session, std::string_view text);
 
 // A Windows program of the build run through Wine from the test, its standard input from
 // /dev/null; its exit status, with what it wrote on standard output and standard error.
