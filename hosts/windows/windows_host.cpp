@@ -8,6 +8,7 @@
 #include "console/break_request.h"
 #include "console/program_end.h"
 #include "hosts/windows/input_batch.h"
+#include "hosts/windows/owned_console.h"
 
 namespace hosts::windows {
 
@@ -73,8 +74,9 @@ void WindowsHost::discardTypeAhead() {
 void WindowsHost::giveBack(const HandBack& cursor) noexcept {
   mode_.restore();
   SetConsoleCursorPosition(output_, out_.at(cursor.row, cursor.column));
-  // At the bottom of the buffer the line end scrolls it by one row.
-  if (cursor.lineEnd) {
+  // At the bottom of the buffer the line end scrolls it by one row. A console the program owns
+  // alone has no prompt to follow: its window closes, or keeps the last screen whole.
+  if (cursor.lineEnd && !consoleOwnedAlone()) {
     DWORD written = 0;
     WriteConsoleW(output_, L"\r\n", 2, &written, nullptr);
   }

@@ -15,10 +15,17 @@
 //                                       let go, with the Shift it needs on the layout, all the
 //                                       events written into the input at once; \t, \r, \n and
 //                                       \\ in TEXT are a Tab, a CR, a LF and a backslash
+//   zandiro_console_probe row PID ROW   prints that row (1-based) of the window, as wide as the
+//                                       window, for a window larger than the screen
+//   zandiro_console_probe pid-of EXE    prints the process id of a running program of that file
+//                                       name (zandiro.exe), for a program started in a console
+//                                       window of its own
 //
 // A console's state is one line: "input-mode 1f7 output-mode 3 cursor 25 shown attributes 7
 // code-pages 437 437".
 #include <windows.h>
+// After windows.h, which declares its types.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -143,11 +150,15 @@ int paste(DWORD pid, const char* text) {
   return 0;
 }
 
+// The output of the console of process PID, or INVALID_HANDLE_VALUE.
+HANDLE attachedOutput(DWORD pid) {
+  if (!attach(pid)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 int dump(DWORD pid) {
-  if (!attach(pid)) return 1;
-  const HANDLE output =
-      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE output = attachedOutput(pid);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   CONSOLE_CURSOR_INFO cursor{};
   static CHAR_INFO cells[rows][columns];
@@ -182,6 +193,44 @@ int dump(DWORD pid) {
   return 0;
 }
 
+int row(DWORD pid, int number) {
+  const HANDLE output = attachedOutput(pid);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (output == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(output, &info) || number < 1 ||
+      number > info.srWindow.Bottom - info.srWindow.Top + 1) {
+    std::fputs("zandiro_console_probe: the window has no such row\n", stderr);
+    return 1;
+  }
+  const int width = info.srWindow.Right - info.srWindow.Left + 1;
+  std::string text(static_cast<std::size_t>(width), ' ');
+  DWORD read = 0;
+  if (!ReadConsoleOutputCharacterA(
+          output, text.data(), static_cast<DWORD>(width),
+          COORD{info.srWindow.Left, static_cast<SHORT>(info.srWindow.Top + number - 1)}, &read)) {
+    std::fputs("zandiro_console_probe: the row cannot be read\n", stderr);
+    return 1;
+  }
+  std::printf("%s\n", text.substr(0, read).c_str());
+  return 0;
+}
+
+int pidOf(const char* name) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 1;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int status = 1;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (_stricmp(entry.szExeFile, name) == 0) {
+      std::printf("%lu\n", entry.th32ProcessID);
+      status = 0;
+      break;
+    }
+  }
+  CloseHandle(snapshot);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +238,13 @@ int main(int argc, char** argv) {
   if (command == "run" && argc == 3) return run(argv[2]);
   if (command == "dump" && argc == 3) return dump(std::strtoul(argv[2], nullptr, 10));
   if (command == "paste" && argc == 4) return paste(std::strtoul(argv[2], nullptr, 10), argv[3]);
-  std::fputs("usage: zandiro_console_probe (run PROGRAM | dump PID | paste PID TEXT)\n", stderr);
+  if (command == "row" && argc == 4) {
+    return row(std::strtoul(argv[2], nullptr, 10), std::atoi(argv[3]));
+  }
+  if (command == "pid-of" && argc == 3) return pidOf(argv[2]);
+  std::fputs(
+      "usage: zandiro_console_probe (run PROGRAM | dump PID | paste PID TEXT | row PID ROW | "
+      "pid-of EXE)\n",
+      stderr);
   return 2;
 }
