@@ -43,7 +43,8 @@
 // fix is taken as known, the cells and the cursor; the look in force and the scroll region are
 // taken at their most favourable. A blank's foreground shows only under a visible cursor, and the
 // bound takes a blank as written in whatever foreground the cursor will want on it: it counts as
-// changed only where the cursor has stood on it since it was last written, in another foreground.
+// changed only where a visible cursor stood on it at the frame before, in another foreground,
+// since any other blank may have been written again unseen.
 // A renderer that cannot see the screens to come, or writes in reading order, pays more than the
 // bound for the colours; the README says how much.
 #include "bench/frame_costs.h"
@@ -130,7 +131,7 @@ std::size_t fullRedraw(const Screen& s) {
 // ---- The lower bound ----
 
 // What the terminal shows as far as every renderer must have it: the last screen, cell by cell.
-// A blank's foreground is pinned only once a visible cursor has stood on it.
+// A blank's foreground is pinned only under the visible cursor of the frame before.
 struct Terminal {
   Terminal() {
     for (auto& row : shown.cells)
@@ -444,6 +445,15 @@ ByteKinds frameBound(Terminal& t, const Screen& s, int scrolls) {
     }
     if (!runs.empty()) rowByRow += rowMoves(t, w, r, runs);
   }
+  // A blank's foreground stays pinned only under a visible cursor: once the frame is shown, a
+  // renderer may write any blank elsewhere again in any foreground without a visible change.
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      if (isBlank(t.shown.at(r, c)) && !isUnderCursor(s, r, c)) {
+        t.pinned[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = false;
+      }
+    }
+  }
   const bool cursorMoved =
       t.cursorRow != s.state.cursorRow || t.cursorColumn != s.state.cursorColumn;
   if (anyWritten ? !lastBeforeCursorWritten : (t.taken && cursorMoved)) rowByRow += 1;
@@ -454,8 +464,14 @@ ByteKinds frameBound(Terminal& t, const Screen& s, int scrolls) {
   // places it must arrive at (the start of each run, the Console's cursor at the end), with the
   // looks entered alone. Every order of writing the runs is one such assignment, and the cost of
   // going from one run to another is at least the shortest move between them, so the cheapest
-  // assignment bounds the moves of any order from below; a run written in pieces only adds
-  // places to leave and arrive at, which cost no less by the triangle inequality of moves.
+  // assignment bounds the moves of any order from below. A run of two cells or more may be
+  // written in pieces, in any order of them: its right part first, then its left part, ending on
+  // the Console's cursor in the middle of the run, as the renderer does with a row a scroll
+  // brought in. The place between two pieces is left once and arrived at once; joining the move
+  // that arrives there with the one that leaves costs no more, by the triangle inequality of
+  // moves, but may join a run's end to its own start, or where the frame begins to where it ends
+  // when the cursor stands just after a cell written. Only where neither can happen are they
+  // ruled out, so that the assignment bounds every way of cutting the runs too.
   struct Piece {
     int row, first, last;
   };
@@ -473,7 +489,11 @@ ByteKinds frameBound(Terminal& t, const Screen& s, int scrolls) {
                : Place{runs[i - 1].row, runs[i - 1].last == columns ? 0 : runs[i - 1].last + 1};
     for (std::size_t j = 0; j <= m; ++j) {
       const Place to = j < m ? Place{runs[j].row, runs[j].first} : end;
-      if ((i > 0 && i - 1 == j) || (i == 0 && j == m && m > 0)) {
+      // A run's end back to its own start only where the run has two cells or more; where the
+      // frame begins straight to where it ends only with the cell before the cursor written.
+      const bool toItself = i > 0 && i - 1 == j && runs[j].first == runs[j].last;
+      const bool straightThrough = i == 0 && j == m && m > 0 && !lastBeforeCursorWritten;
+      if (toItself || straightThrough) {
         runCost[i][j] = never;
       } else {
         runCost[i][j] = from.row == to.row && from.column == to.column ? 0 : moveCost(from, to);

@@ -8,6 +8,8 @@ namespace flow {
 
 // Start-up: the title screen, then the menu from the start. Ends only by a ProgramEnd.
 [[noreturn]] void runProgram(console::Console& console);
+// The same with the run's state given, so that a caller can look at it while the run goes on.
+[[noreturn]] void runProgram(console::Console& console, state::ProgramState& state);
 
 // The title in yellow on black; returns when any key has been pressed.
 void TitleScreen(console::Console& console);

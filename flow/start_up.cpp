@@ -6,6 +6,10 @@ namespace flow {
 
 void runProgram(console::Console& console) {
   state::ProgramState state;
+  runProgram(console, state);
+}
+
+void runProgram(console::Console& console, state::ProgramState& state) {
   TitleScreen(console);
   MainMenu(console, state, MenuEntry::fromStart);
 }

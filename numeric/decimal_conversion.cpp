@@ -114,12 +114,10 @@ Decimal toDecimal(Extended value, int count) {
     denominator.shiftLeft(-shift);
   }
   for (;;) {
-    // A quotient of 64 bits or more would have over 18 digits: the guess is too low.
-    if (numerator.bitLength() - denominator.bitLength() >= 64) {
-      denominator.multiplyBy(10);
-      ++power;
-      continue;
-    }
+    // The guess is never more than one too low: 1233 / 4096 falls short of log10(2) by less than
+    // 5E-6, so at most 0.08 over the whole exponent range, and v < 2^bits. One too low, the
+    // quotient is below 2.4 x 10^count, under 2^62 for count up to 18: it fits its 64 bits.
+    assert(numerator.bitLength() - denominator.bitLength() < 63);
     const BigNatural::Quotient q = BigNatural::divide(numerator, denominator);
     if (q.value >= beyond) {
       denominator.multiplyBy(10);

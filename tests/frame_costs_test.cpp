@@ -3,13 +3,22 @@
 // more than what the renderer sends for the same screen.
 #include "bench/frame_costs.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "bench/session_script.h"
+
 #include "console/console.h"
 #include "console/scripted_host.h"
 #include "flow/screens.h"
+#include "tests/key_script.h"
 
 namespace bench {
 namespace {
@@ -24,6 +33,21 @@ ByteKinds lastFrameCost(const std::vector<Screen>& screens) {
   return {all.cells - before.cells,     all.moves - before.moves,
           all.colours - before.colours, all.cursor - before.cursor,
           all.scrolls - before.scrolls, all.takeOverAndGiveBack - before.takeOverAndGiveBack};
+}
+
+// Every screen the whole program shows with the script, in order.
+std::vector<Screen> screensOf(const console::Script& script) {
+  console::breakRequested = false;
+  console::ScriptedHost host(script);
+  std::vector<Screen> screens;
+  host.observer = [&screens](const Screen& s) { screens.push_back(s); };
+  console::Console console(host);
+  try {
+    flow::runProgram(console);
+  } catch (const console::ProgramEnd&) {
+  }
+  console::breakRequested = false;
+  return screens;
 }
 
 // Rows 1 to 24 each start with their own letter, so that a scroll moves something worth keeping.
@@ -148,15 +172,7 @@ TEST(FrameCosts, TheBoundIsNeverMoreThanTheRendererSends) {
           .line("Y"),
   };
   for (const console::Script& script : sessions) {
-    console::breakRequested = false;
-    console::ScriptedHost host(script);
-    std::vector<Screen> screens;
-    host.observer = [&screens](const Screen& s) { screens.push_back(s); };
-    console::Console console(host);
-    try {
-      flow::runProgram(console);
-    } catch (const console::ProgramEnd&) {
-    }
+    const std::vector<Screen> screens = screensOf(script);
     // Up to every screen: the renderer may pay early for what the bound counts where it is needed
     // (the blanks it writes ahead of the cursor).
     const FrameCosts costs = measureFrames(screens);
@@ -169,6 +185,35 @@ TEST(FrameCosts, TheBoundIsNeverMoreThanTheRendererSends) {
       EXPECT_LE(bound, renderer) << "up to screen " << i;
     }
     EXPECT_LE(costs.lowerBound.total(), costs.renderer.total());
+  }
+}
+
+// Frame by frame, over the benchmark's session and the key scripts of the program fuzzer's seed
+// corpus: no frame's bound is more than the bytes the renderer sends for it. Two slips of the
+// bound broke this: a blank's foreground taken as still known where a cursor had stood on it in
+// an earlier frame, though a renderer may write such a blank again unseen; and the moves taken as
+// never going from where a frame begins straight to where it ends, though after a scroll the
+// renderer writes the new row's right part first and its left part last, ending on the cursor.
+TEST(FrameCosts, NoFramesBoundIsMoreThanTheRendererSendsForIt) {
+  std::vector<std::pair<std::string, console::Script>> scripts = {
+      {"the benchmark's session", sessionScript(fixedSession())}};
+  const std::filesystem::path corpus =
+      std::filesystem::path(ZANDIRO_SOURCE_DIR) / "fuzz/corpus/program_fuzzer";
+  for (const auto& file : std::filesystem::directory_iterator(corpus)) {
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    scripts.emplace_back(file.path().filename().string(),
+                         testing_support::scriptFromBytes(
+                             reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  }
+  ASSERT_GT(scripts.size(), 20u);
+  for (const auto& [name, script] : scripts) {
+    const std::vector<Screen> screens = screensOf(script);
+    const FrameCosts costs = measureFrames(screens);
+    ASSERT_EQ(costs.boundPerScreen.size(), screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      EXPECT_LE(costs.boundPerScreen[i], costs.rendererPerScreen[i]) << name << ", frame " << i;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/number_parse.h"
+#include "numeric/decimal_conversion.h"
 #include "tests/extended_print.h"
 #include "tests/screen_dump.h"
 
@@ -205,6 +206,30 @@ TEST(ReadNumber, StoresWhatFitsAFloat) {
     });
     EXPECT_EQ(run.end, console::EndReason::waiting) << k.entry;
     EXPECT_EQ(stored, k.stored) << k.entry;
+  }
+}
+
+// A decimal within half a unit below a power of two: its 64 quotient bits are all ones and round
+// up, carried out of the significand into the exponent. 2^70 = 11805916207174113034 x 10^2 + 24,
+// the unit just below 2^70 weighing 64; 2^93 = 9903520314283042199 x 10^9 + 192993792, the unit
+// 2^30. One unit less and the value keeps its top significand of all ones but the last bit.
+TEST(DecimalConversion, ARoundingCarriedOutOfTheSignificandRaisesTheExponent) {
+  struct Case {
+    std::uint64_t digits;
+    int exponent;
+    Extended value;
+  };
+  constexpr int bias = Extended::exponentBias;
+  const Case cases[] = {
+      {11805916207174113034u, 2, Extended::fromBits(false, 70 + bias, Extended::integerBit)},
+      {9903520314283042199u, 9, Extended::fromBits(false, 93 + bias, Extended::integerBit)},
+      {11805916207174113033u, 2, Extended::fromBits(false, 69 + bias, ~std::uint64_t{1})},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(numeric::fromDecimal(false, k.digits, k.exponent), k.value)
+        << k.digits << "E" << k.exponent;
+    EXPECT_EQ(numeric::fromDecimal(true, k.digits, k.exponent), -k.value)
+        << "-" << k.digits << "E" << k.exponent;
   }
 }
 
