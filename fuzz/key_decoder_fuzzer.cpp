@@ -47,6 +47,14 @@ using vt::KeyDecoder;
 
 constexpr std::uint8_t esc = 0x1B;
 
+// Whether the decoder's deadline, if it has one, lies as long after `now`, the time of the last
+// byte, as a pending sequence waits: escTimeout, or pasteTimeout inside a paste.
+bool deadlineAfter(const KeyDecoder& decoder, Clock::time_point now) {
+  const std::optional<Clock::time_point> deadline = decoder.deadline();
+  return !deadline || *deadline == now + KeyDecoder::escTimeout ||
+         *deadline == now + KeyDecoder::pasteTimeout;
+}
+
 // The key a byte gives when no sequence is pending.
 Key plainKey(std::uint8_t byte) {
   if (byte == 0x7F || byte == 0x08) return Key::character(console::code::backspace);
@@ -204,12 +212,23 @@ Token pasteToken(FuzzedDataProvider& input) {
   Token t;
   t.bytes = "\x1b[200~";
   const int length = input.ConsumeIntegralInRange(0, 24);
+  // The paste rule, written out again: a run of Tabs, CRs and LFs is one Enter, at its first byte,
+  // once a character has been typed (a run before the first is none); any other byte below 32,
+  // and 127, is no key; every other byte is typed as it stands.
+  bool typedAny = false;
+  bool inRun = false;
   for (int i = 0; i < length; ++i) {
     auto byte = input.ConsumeIntegral<std::uint8_t>();
     if (byte == esc) byte = '[';
     t.bytes += static_cast<char>(byte);
-    // Pasted bytes are characters as they stand, 127 and 8 too; a NUL is none.
-    if (byte != 0) t.keys.push_back(Key::character(byte));
+    if (byte == '\t' || byte == '\r' || byte == '\n') {
+      if (typedAny && !inRun) t.keys.push_back(Key::character(console::code::enter));
+      inRun = true;
+    } else if (byte >= 0x20 && byte != 0x7F) {
+      t.keys.push_back(Key::character(byte));
+      typedAny = true;
+      inRun = false;
+    }
   }
   t.bytes += "\x1b[201~";
   return t;
@@ -315,9 +334,8 @@ void keyStream(FuzzedDataProvider& input) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%02X ", byte);
       fed += hex;
-      FUZZ_CHECK(
-          decoder.deadline() == std::nullopt || *decoder.deadline() == now + KeyDecoder::escTimeout,
-          "a deadline not escTimeout after the last byte");
+      FUZZ_CHECK(deadlineAfter(decoder, now),
+                 "a deadline neither escTimeout nor, in a paste, pasteTimeout after the last byte");
     }
     if (clearAt <= t.bytes.size()) {
       if (input.ConsumeBool()) drain();
@@ -398,9 +416,8 @@ struct Run {
     drain();
     decoder.feed(byte, now);
     ++bytesFed;
-    const std::optional<Clock::time_point> deadline = decoder.deadline();
-    FUZZ_CHECK(!deadline || *deadline == now + KeyDecoder::escTimeout,
-               "a deadline not escTimeout after the last byte");
+    FUZZ_CHECK(deadlineAfter(decoder, now),
+               "a deadline neither escTimeout nor, in a paste, pasteTimeout after the last byte");
     if (!pending && byte != esc) {
       const std::optional<Key> key = decoder.next();
       FUZZ_CHECK(key.has_value() && !decoder.hasKey(), "byte %d gave no single key", byte);
