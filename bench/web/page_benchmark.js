@@ -17,7 +17,10 @@
 // Beside the page, the benchmark builds a page of its own whose key handler changes one text node
 // and nothing else, and types the same keys into both the same way, each held until its frame is
 // painted and the next pressed a fixed time after: the least a page can take from a key to its
-// frame in this browser. And while the program waits at the menu it measures the page's renderer
+// frame in this browser. The held sessions are traced, and each key's EventLatency (Chromium's
+// own account, from the key event's creation to its frame presented, raster and display
+// included) is printed beside the page's own figure, for the ordinary keys apart from those that
+// draw a whole screen (at least half its rows changed). And while the program waits at the menu it measures the page's renderer
 // and GPU processes while the cursor blinks (the first seconds after the key) and at rest (15
 // seconds after it, when the cursor stands still), beside an empty page, from the processes' own
 // CPU accounts in /proc.
@@ -56,6 +59,7 @@ const blinkingWindow = [0.5, 9.5];
 const restingWindow = [15, 25];
 const heldRounds = 2;
 const keySpacing = 60; // ms from a key's release to the next key's press
+const rows = 25;
 
 // Installed before the page's own script: notes when the title is first painted, and for each
 // key the time from its keydown event to the first change of the screen and to that frame painted.
@@ -63,6 +67,15 @@ function instrumentPage() {
   const bench = { titlePainted: null, titleShown: null, keys: [] };
   Object.defineProperty(window, '__bench', { value: bench });
   let pendingKey = null;
+  // How many rows of the grid differ from what they showed at the last key's frame (read once
+  // the frame is painted, outside what is timed).
+  let rowsBefore = [];
+  const rowsChanged = () => {
+    const now = [...document.querySelectorAll('#screen > .row')].map((row) => row.textContent);
+    const changed = now.filter((text, i) => text !== rowsBefore[i]).length;
+    rowsBefore = now;
+    return changed;
+  };
   const afterFrame = (record) =>
     requestAnimationFrame(() => {
       const frameStart = performance.now();
@@ -102,6 +115,7 @@ function instrumentPage() {
       const first = document.querySelector('#screen > .row');
       if (first && first.textContent.includes('ZANDIRO 1.0')) {
         bench.titleShown = now;
+        rowsChanged();
         afterFrame((t) => (bench.titlePainted = t));
       }
     }
@@ -111,6 +125,7 @@ function instrumentPage() {
       afterFrame((t, frameStart) => {
         key.painted = t;
         key.frameStart = frameStart;
+        key.rowsChanged = rowsChanged();
         if (bench.whenPainted) bench.whenPainted();
         bench.whenPainted = null;
       });
@@ -247,6 +262,8 @@ async function main() {
   const nodePageFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'zandiro-'));
   const nodePageFile = path.join(nodePageFolder, 'one-text-node.html');
   fs.writeFileSync(nodePageFile, oneTextNodePage);
+  // Each session is traced, for Chromium's own account of each key: its EventLatency, from the
+  // key event's creation to the frame it brought presented.
   const heldKeys = [];
   const beforeKeys = [];
   const nodeKeys = [];
@@ -263,8 +280,12 @@ async function main() {
       await held.addInitScript(instrumentPage);
       await held.goto(url);
       await held.waitForFunction(ready);
+      await browser.startTracing(held, { categories: ['benchmark'] });
       await typeSessionHeld(held);
-      into.push(...(await held.evaluate(() => window.__bench.keys)));
+      const latencies = keyLatencies(await browser.stopTracing());
+      const keys = await held.evaluate(() => window.__bench.keys);
+      keys.forEach((key, i) => (key.latency = latencies.length === keys.length ? latencies[i] : null));
+      into.push(...keys);
       await heldContext.close();
     }
   }
@@ -275,6 +296,31 @@ async function main() {
     `held until painted into the one-text-node page (${heldRounds} sessions)`,
   );
   if (beforeUrl) printKeyFigures(beforeKeys, `held until painted into the page before (${heldRounds} sessions)`);
+  // The keys compared: those that painted a frame in every page, as ordinary keys or as keys
+  // that draw a whole screen (at least half its rows changed in the page), by the page's account.
+  const wholeScreen = heldKeys.map((k) => k.rowsChanged >= Math.ceil(rows / 2));
+  const compared = [heldKeys, nodeKeys, ...(beforeUrl ? [beforeKeys] : [])];
+  const painted = (i) => compared.every((keys) => keys[i] && keys[i].painted !== null);
+  for (const [kind, whole] of [['ordinary', false], ['whole screen', true]]) {
+    const chosen = heldKeys.map((_, i) => i).filter((i) => painted(i) && wholeScreen[i] === whole);
+    for (const [figure, of] of [
+      ['painted', (k) => k.painted - k.down],
+      ['EventLatency', (k) => k.latency],
+    ]) {
+      const at = (keys) => {
+        const values = chosen.map((i) => keys[i]).map(of);
+        return values.every((v) => typeof v === 'number') ? median(values) : NaN;
+      };
+      const node = at(nodeKeys);
+      const versus = (keys) => `${ms(at(keys))}, ${(at(keys) / node).toFixed(2)} times`;
+      console.log(
+        `held, ${kind}, ${figure}`.padEnd(29) +
+          `${chosen.length} keys: the page ${versus(heldKeys)}` +
+          (beforeUrl ? `; the page before ${versus(beforeKeys)}` : '') +
+          `; the one-text-node page ${ms(node)} (medians)`,
+      );
+    }
+  }
   const toPaint = (keys) => median(keys.map((k) => k.painted - k.down));
   const before = beforeUrl
     ? `; the page before ${ms(toPaint(beforeKeys))}, ${(toPaint(beforeKeys) / toPaint(nodeKeys)).toFixed(2)} times`
@@ -338,6 +384,25 @@ async function main() {
     `memory                       JS heap used ${mib(waiting.heap)}; the page's renderer ${mib(waiting.resident)} resident, ` +
       `${mib(waiting.anonymous)} of it its own (an empty page's renderer ${mib(empty.resident)}, ${mib(empty.anonymous)})`,
   );
+}
+
+// The EventLatency of each key press in a trace, in milliseconds, in the order pressed: Chromium's
+// own measure from the key event's creation to the frame it brought presented on the screen.
+function keyLatencies(trace) {
+  const begun = new Map();
+  const latencies = [];
+  for (const event of JSON.parse(trace.toString()).traceEvents) {
+    if (event.name !== 'EventLatency') continue;
+    const id = `${event.pid} ${event.id2 ? event.id2.local || event.id2.global : event.id}`;
+    if (event.ph === 'b') {
+      const type = event.args && event.args.event_latency && event.args.event_latency.event_type;
+      if (type === 'KEY_PRESSED') begun.set(id, event.ts);
+    } else if (event.ph === 'e' && begun.has(id)) {
+      latencies.push([begun.get(id), (event.ts - begun.get(id)) / 1000]);
+      begun.delete(id);
+    }
+  }
+  return latencies.sort((a, b) => a[0] - b[0]).map(([, latency]) => latency);
 }
 
 // Types the session one key at a time, each after the one before has long been painted; nothing

@@ -1,7 +1,7 @@
 // The cursor: a bar at the foot of its cell in the colour of the cell's character, a picture that
 // blinks after each key and stands still ten seconds after the last; where it stands, which the
 // grid's fitting to the window and the on-screen keyboard's field follow.
-import {foregroundAt} from './grid.js';
+import {drawCursorInRow, foregroundAt} from './grid.js';
 
 const screen = document.getElementById('screen');
 const cursor = document.getElementById('cursor');
@@ -42,29 +42,34 @@ function setCursorPictures(pictures) {
 }
 
 const cursorAt = {row: 1, column: 1, visible: false};
-// The cursor is moved by a transform on a layer of its own, which the compositor moves without
-// the page being laid out or painted again. It stands at the grid's corner and moves by whole
-// device pixels, its edges where the grid's cell would round them, so that they stay sharp; its
-// width is the cell's, rounded, and its height (set only when it changes) the bar's from 1.02em
-// to 1.18em of the cell. The grid's fitting measures the cell (left and top: where the grid lies
-// in the window, which the rounding needs). A hidden cursor is not moved: it is placed when it is
-// shown.
+// The cursor is drawn inside its row (which contains its own layout and paint), placed by a
+// transform from the row's corner: a move changes no layout (where a change of its left would
+// have the browser lay out the whole page), and the browser paints that row again and nothing
+// else. It moves by whole device pixels, its edges where the grid's
+// cell would round them, so that they stay sharp; its width is the cell's, rounded, and its
+// height (set only when it changes) the bar's from 1.02em to 1.18em of the cell. The grid's
+// fitting measures the cell (left and top: where the grid lies in the window, which the rounding
+// needs) and puts each row's top edge at a 64th of a pixel, as the browser lays out. A hidden
+// cursor is not moved: it is placed when it is shown.
 const cell = {left: 0, top: 0, width: 0, height: 0, size: 0, ratio: 1, bar: 0};
-const placed = {row: 0, column: 0};
+const placed = {row: 0, column: 0, transform: ''};
 function placeCursor(row, column) {
   placed.row = row;
   placed.column = column;
   const r = cell.ratio;
   const pixel = (length) => Math.round(length * r) / r;
   const x = pixel(cell.left + (column - 1) * cell.width) - cell.left;
-  const top = cell.top + (row - 1) * cell.height;
-  const y = pixel(top + 1.02 * cell.size) - cell.top;
-  const bar = Math.max(1 / r, pixel(top + 1.18 * cell.size) - y - cell.top);
+  const rowTop = Math.round((row - 1) * cell.height * 64) / 64;
+  const top = cell.top + rowTop;
+  const y = pixel(top + 1.02 * cell.size) - top;
+  const bar = Math.max(1 / r, pixel(top + 1.18 * cell.size) - y - top);
   if (bar !== cell.bar) {
     cell.bar = bar;
     cursor.style.height = bar + 'px';
   }
-  cursor.style.transform = 'translate(' + x + 'px,' + y + 'px)';
+  const transform = 'translate(' + x + 'px,' + y + 'px)';
+  if (transform !== placed.transform) cursor.style.transform = placed.transform = transform;
+  drawCursorInRow(cursor, row - 1);
 }
 
 // What follows the cursor's cell (the view's scrolling, the on-screen keyboard's caret), told in

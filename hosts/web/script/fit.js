@@ -25,9 +25,12 @@ const refused = document.getElementById('refused');
 const minimumRowHeight = 12;
 const endingHeight = () =>
   ending.getBoundingClientRect().height + refused.getBoundingClientRect().height;
+const cursor = document.getElementById('cursor');
 const firstRow = document.createRange();
 function gridWidth() {
+  // The row's text alone: the cursor, when it is in this row, stands where the last measure put it.
   firstRow.selectNodeContents(rowElements[0]);
+  if (cursor.parentNode === rowElements[0]) firstRow.setEndBefore(cursor);
   return firstRow.getBoundingClientRect().width;
 }
 function setRowHeight(height) {

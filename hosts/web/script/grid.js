@@ -1,6 +1,6 @@
 // The grid: the screen's 25 rows of 80 cells, drawn from the cells the program hands over, each
-// row as one element per run of cells with the same attribute byte; and the grid kept as drawn
-// when a translator or an extension rewrites it.
+// row as one element per run of cells with the same attribute byte, the cursor inside its row;
+// and the grid kept as drawn when a translator or an extension rewrites it.
 import {backgroundMask, backgroundShift, blinkBit, columns, foregroundMask, rows} from './wire.js';
 
 const screen = document.getElementById('screen');
@@ -53,12 +53,31 @@ function replaceText(node, text) {
   node.replaceData(start, old.length - start - end, text.slice(start, text.length - end));
 }
 
+// The cursor is drawn inside its row, after the row's runs, so that a move along the row, or a
+// key that changes the row and moves the cursor in it, changes that row alone; it holds no text,
+// so that the row's text (copied, read, compared) is its cells'. Row is 0-based; -1 before the
+// cursor is first shown.
+let cursorElement = null;
+let cursorRow = -1;
+function drawCursorInRow(element, row) {
+  if (element === cursorElement && row === cursorRow && element.parentNode === rowElements[row]) {
+    return;
+  }
+  cursorElement = element;
+  cursorRow = row;
+  rowElements[row].appendChild(element);
+  watcher.takeRecords();
+}
+
 // Whether row `row` (0-based) is as the page left it: its run elements in order, each holding
-// one text node. A translator or an extension may have rewritten it.
+// one text node, and after them the cursor when it is in this row. A translator or an extension
+// may have rewritten it.
 function rowIntact(row) {
   const elements = runElements[row];
   const nodes = rowElements[row].childNodes;
-  if (nodes.length !== elements.length) return false;
+  const withCursor = row === cursorRow;
+  if (nodes.length !== elements.length + (withCursor ? 1 : 0)) return false;
+  if (withCursor && nodes[elements.length] !== cursorElement) return false;
   for (let i = 0; i < elements.length; i++) {
     const element = elements[i];
     if (nodes[i] !== element || element.childNodes.length !== 1 ||
@@ -74,8 +93,9 @@ function rowIntact(row) {
 function drawRow(row) {
   const elements = runElements[row];
   const attributes = runAttributes[row];
+  const withCursor = row === cursorRow ? cursorElement : null;
   if (!rowIntact(row)) {
-    rowElements[row].replaceChildren();
+    rowElements[row].replaceChildren(...(withCursor ? [withCursor] : []));
     elements.length = 0;
     attributes.length = 0;
   }
@@ -100,7 +120,7 @@ function drawRow(row) {
       const element = document.createElement('span');
       element.className = classNames[attribute];
       element.textContent = text;
-      rowElements[row].appendChild(element);
+      rowElements[row].insertBefore(element, withCursor);
       elements.push(element);
       attributes.push(attribute);
     }
@@ -165,4 +185,4 @@ function drawCells(grid) {
   watcher.takeRecords();
 }
 
-export {drawCells, foregroundAt, rowElements, rowText};
+export {drawCells, drawCursorInRow, foregroundAt, rowElements, rowText};
