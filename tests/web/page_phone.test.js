@@ -107,7 +107,15 @@ for (const [held, viewport, keyboardHeight] of phones) {
         await pressKeys(page, keys);
         script += keysToScript(keys);
         await expectNativeScreen(page, script, `after ${keys}`);
-        const at = await page.evaluate(cursorInPage);
+        // The page follows a change of the window at its next frame: the cursor's row is looked
+        // at until it is in view, or a second has passed, and then held to every rule below.
+        let at;
+        const inView = (a) => a.row.top >= a.shown.top - 0.5 && a.row.bottom <= a.shown.bottom + 0.5 &&
+            a.cell.left >= a.shown.left - 0.5 && a.cell.right <= a.shown.right + 0.5;
+        await expect
+            .poll(async () => inView((at = await page.evaluate(cursorInPage))), { timeout: 1000 })
+            .toBe(true)
+            .catch(() => {});
         const where = `cursor at ${at.cursor}, ${JSON.stringify(at)}`;
         const atLeast = (value, least, what) =>
           expect(value, `${what}, ${where}`).toBeGreaterThanOrEqual(least);
