@@ -83,6 +83,27 @@ class FakeWindow : public WindowHost {
   std::deque<Key> keys_;
 };
 
+// A window of a size, what happens at each of its waits, and what the run comes to.
+struct WaitCase {
+  const char* name;
+  int columns;
+  int rows;
+  std::vector<std::vector<Happening>> waits;
+  const char* comesTo;
+};
+
+// Each case run on a fake window of its own through `run`, with no break pending before or after.
+template <std::size_t n>
+void expectEach(const WaitCase (&cases)[n], std::string (*run)(FakeWindow&)) {
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    breakRequested = false;
+    FakeWindow window(c.columns, c.rows, c.waits);
+    EXPECT_EQ(run(window), c.comesTo);
+  }
+  breakRequested = false;
+}
+
 // What a line entry on the fake window comes to: the line read, or how the run ended.
 std::string lineEntry(FakeWindow& window) {
   Console console(window);
@@ -94,14 +115,7 @@ std::string lineEntry(FakeWindow& window) {
 }
 
 TEST(WindowHost, KeysReachTheProgramOnlyWhileTheScreenCanBeShown) {
-  struct Case {
-    const char* name;
-    int columns;
-    int rows;
-    std::vector<std::vector<Happening>> waits;
-    const char* comesTo;
-  };
-  const Case cases[] = {
+  const WaitCase cases[] = {
       {"a window that fits takes the line", 80, 25, {{typed("12\r")}}, "line \"12\""},
       {"keys typed blind are dropped, Enter and Q too",
        70,
@@ -133,13 +147,7 @@ TEST(WindowHost, KeysReachTheProgramOnlyWhileTheScreenCanBeShown) {
        {{typed("1")}, {resized(70, 20)}, {typed("2")}, {resized(80, 25)}, {typed("3\r")}},
        "line \"13\""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    breakRequested = false;
-    FakeWindow window(c.columns, c.rows, c.waits);
-    EXPECT_EQ(lineEntry(window), c.comesTo);
-  }
-  breakRequested = false;
+  expectEach(cases, lineEntry);
 }
 
 // What a "PRESS <ENTER> TO CONTINUE" wait on the fake window comes to: the key it took, or how
@@ -159,14 +167,7 @@ std::string continueWait(FakeWindow& window) {
 // There the break takes effect at the next key, and discards it; so while too small a key that
 // comes with the break pending ends the run, and no other key is taken.
 TEST(WindowHost, AtAContinueWaitOnlyTheBreakActsWhileTooSmall) {
-  struct Case {
-    const char* name;
-    int columns;
-    int rows;
-    std::vector<std::vector<Happening>> waits;
-    const char* comesTo;
-  };
-  const Case cases[] = {
+  const WaitCase cases[] = {
       {"a window that fits takes the key", 80, 25, {{typed("x")}}, "key x"},
       {"keys typed blind are dropped", 70, 20, {{typed("x")}, {typed("\r")}}, "waiting"},
       {"the break alone waits for a key", 70, 20, {{breakKey}}, "waiting"},
@@ -174,13 +175,7 @@ TEST(WindowHost, AtAContinueWaitOnlyTheBreakActsWhileTooSmall) {
       {"the break and a key in one wait", 70, 20, {{breakKey, typed("y")}}, "break"},
       {"a key once grown", 70, 20, {{typed("x")}, {resized(80, 25)}, {typed("y")}}, "key y"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    breakRequested = false;
-    FakeWindow window(c.columns, c.rows, c.waits);
-    EXPECT_EQ(continueWait(window), c.comesTo);
-  }
-  breakRequested = false;
+  expectEach(cases, continueWait);
 }
 
 Screen screenWithCursorAt(int row, int column) {
