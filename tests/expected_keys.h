@@ -2,8 +2,14 @@
 // with a key by its US place); their codes are stated once, in tests/pc_keys_test.cpp.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "console/key.h"
+#include "console/line_input.h"
 #include "pc_keyboard/us_layout.h"
+#include "tests/screen_dump.h"
 
 namespace expected {
 
@@ -26,6 +32,17 @@ inline Key altAt(char usPlace) {
 inline constexpr Key nul = Key::scan(console::scan::ctrlAt);
 inline Key c(int code) {
   return Key::character(static_cast<std::uint8_t>(code));
+}
+
+// The keys of `script` typed into one entry leave it holding `typed` and its row showing it, with
+// no key left over: for the keys a host says an entry ignores.
+inline void expectEntryReads(const console::Script& script, const std::string& typed) {
+  std::string entry;
+  const testing_support::ScriptedRun run = testing_support::runScripted(
+      script, [&](console::Console& cons) { entry = console::readText(cons, "? ", false); });
+  EXPECT_EQ(entry, typed);
+  EXPECT_EQ(testing_support::rowText(run.screen, 1), "? " + typed);
+  EXPECT_EQ(run.keysLeft, 0u);
 }
 
 }  // namespace expected

@@ -180,12 +180,7 @@ TEST(WindowsKeys, CtrlEnterAndCtrlBackspaceAreIgnoredInAnEntry) {
     for (std::size_t i = 0; i < action.count; ++i)
       script.key(action.keys[i]);
   }
-  std::string entry;
-  const testing_support::ScriptedRun run = testing_support::runScripted(
-      script, [&](console::Console& cons) { entry = console::readText(cons, "? ", false); });
-  EXPECT_EQ(entry, "abc");
-  EXPECT_EQ(testing_support::rowText(run.screen, 1), "? abc");
-  EXPECT_EQ(run.keysLeft, 0u);
+  expected::expectEntryReads(script, "abc");
 }
 
 }  // namespace
