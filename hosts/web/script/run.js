@@ -32,9 +32,10 @@ fit();
 
 // The page as the program sees it (hosts/web/web_host.cpp calls it).
 const program = {
-  // A screen from the program: two bytes per cell, row by row, and the cursor.
-  present(grid, cursorRow, cursorColumn, cursorVisible) {
-    drawCells(grid);
+  // A screen from the program: two bytes per cell, row by row, which rows changed, and the
+  // cursor.
+  present(grid, changedRows, cursorRow, cursorColumn, cursorVisible) {
+    drawCells(grid, changedRows);
     showCursor(cursorRow, cursorColumn, cursorVisible);
   },
   keyWaiting,
