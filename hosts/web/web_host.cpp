@@ -156,8 +156,8 @@ void WebHost::present(const Screen& screen) {
   }
   presented_ = true;
   const ConsoleState& s = screen.state;
-  pageShow(cells_.data(), static_cast<int>(cells_.size()), changedRows, s.cursorRow,
-           s.cursorColumn, s.cursorVisible ? 1 : 0);
+  pageShow(cells_.data(), static_cast<int>(cells_.size()), changedRows, s.cursorRow, s.cursorColumn,
+           s.cursorVisible ? 1 : 0);
 }
 
 bool WebHost::keyWaiting() {
