@@ -18,11 +18,10 @@ namespace {
 namespace wire = hosts::web::wire;
 
 // clang-format off
-// The cells as two bytes each, row by row, and which rows changed since the last screen (bit r
-// for the 0-based row r); the page reads them before the call returns.
-EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int changedRows, int cursorRow,
-                       int cursorColumn, int cursorVisible), {
-  Module.page.present(HEAPU8.subarray(cells, cells + size), changedRows, cursorRow, cursorColumn,
+// The cells as two bytes each, row by row; the page reads them before the call returns.
+EM_JS(void, pageShow, (const std::uint8_t* cells, int size, int cursorRow, int cursorColumn,
+                       int cursorVisible), {
+  Module.page.present(HEAPU8.subarray(cells, cells + size), cursorRow, cursorColumn,
                       cursorVisible !== 0);
 });
 
@@ -135,28 +134,18 @@ WebHost::WebHost() {
 }
 
 void WebHost::present(const Screen& screen) {
-  // The rows are compared here, where it costs next to nothing, so that the page's script touches
-  // only the rows that changed. The first screen of a run draws every row: the page may still
-  // show the last run's.
-  int changedRows = 0;
   std::size_t i = 0;
-  for (std::size_t row = 0; row < screen.cells.size(); ++row) {
-    bool changed = !presented_;
-    for (const Cell& cell : screen.cells[row]) {
-      const auto character = static_cast<std::uint8_t>(cell.character);
-      const auto attribute = static_cast<std::uint8_t>(
+  for (const auto& row : screen.cells) {
+    for (const Cell& cell : row) {
+      cells_[i++] = static_cast<std::uint8_t>(cell.character);
+      cells_[i++] = static_cast<std::uint8_t>(
           (cell.foreground & wire::foregroundMask) |
           ((cell.background & wire::backgroundMask) << wire::backgroundShift) |
           (cell.blink ? wire::blinkBit : 0));
-      changed = changed || cells_[i] != character || cells_[i + 1] != attribute;
-      cells_[i++] = character;
-      cells_[i++] = attribute;
     }
-    if (changed) changedRows |= 1 << row;
   }
-  presented_ = true;
   const ConsoleState& s = screen.state;
-  pageShow(cells_.data(), static_cast<int>(cells_.size()), changedRows, s.cursorRow, s.cursorColumn,
+  pageShow(cells_.data(), static_cast<int>(cells_.size()), s.cursorRow, s.cursorColumn,
            s.cursorVisible ? 1 : 0);
 }
 

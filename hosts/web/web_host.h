@@ -38,10 +38,7 @@ class WebHost : public Host {
 
  private:
   // Each cell as two bytes: the character, then its attribute byte (hosts/web/page_wire.h).
-  // As the page was last handed them, once a screen has been.
   std::array<std::uint8_t, rows * columns * 2> cells_{};
-  bool presented_ = false;
-  static_assert(rows <= 31, "the page is told which rows changed in the bits of an int");
 };
 
 }  // namespace hosts::web

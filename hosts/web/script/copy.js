@@ -30,11 +30,10 @@ document.addEventListener('copy', (event) => {
   event.clipboardData.setData('text/plain', lines.map((line) => line.trimEnd()).join('\n'));
 });
 
-// Whether text is selected in the page, which then is the browser's to copy. Asked at every key:
-// a caret or no selection at all is told without reading the selection's text.
+// Whether text is selected in the page, which then is the browser's to copy.
 function selectedText() {
   const selection = window.getSelection();
-  return selection !== null && !selection.isCollapsed && selection.toString() !== '';
+  return selection !== null && selection.toString() !== '';
 }
 
 export {selectedText};

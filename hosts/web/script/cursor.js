@@ -11,16 +11,13 @@ const cursorPictures = [];  // per colour, the blinking and the still cursor, as
 // The cursor blinks after each key and, as desktops have it (GTK stops a cursor's blinking ten
 // seconds after the last key), stands still and shown ten seconds after the last key, until the
 // next: a blinking picture wakes the browser at each change of its frame, a still one never.
-// One timer, set at the first key after the cursor stood still (and at the start of a run); when
-// it fires before ten seconds have passed since the last key it is set again for the rest, so
-// that a key costs no timer of its own. Once the cursor stands still no timer is left. The
+// One timer, set at each key and at the start of a run, and gone once it has fired. The
 // cursor's classes are its colour and, once it stands still, still; its picture, blinking or
 // still, follows them.
 const blinkingFor = 10000;
 let cursorColour = 7;
 let cursorStill = false;
 let stopBlinking = null;
-let lastKeyAt = 0;
 function giveCursorItsPicture() {
   const name = 'f' + cursorColour + (cursorStill ? ' still' : '');
   if (cursor.className === name) return;
@@ -28,21 +25,13 @@ function giveCursorItsPicture() {
   const pictures = cursorPictures[cursorColour];
   if (pictures) cursorPicture.src = cursorStill ? pictures.still : pictures.blinking;
 }
-function standStillAfter(wait) {
+function keepBlinking() {
+  if (stopBlinking !== null) clearTimeout(stopBlinking);
   stopBlinking = setTimeout(() => {
-    const left = lastKeyAt + blinkingFor - performance.now();
-    if (left > 0) {
-      standStillAfter(left);
-      return;
-    }
     stopBlinking = null;
     cursorStill = true;
     giveCursorItsPicture();
-  }, wait);
-}
-function keepBlinking() {
-  lastKeyAt = performance.now();
-  if (stopBlinking === null) standStillAfter(blinkingFor);
+  }, blinkingFor);
   if (cursorStill) {
     cursorStill = false;
     giveCursorItsPicture();
@@ -104,15 +93,11 @@ function cellMeasured() {
   cursorFollowed();
 }
 
-// Where the grid's data attributes say the cursor is, as last set (the markup's own at first).
-const told = {row: 1, column: 1, visible: false};
 function showCursor(row, column, visible) {
-  if (told.row !== row) screen.dataset.cursorRow = told.row = row;
-  if (told.column !== column) screen.dataset.cursorColumn = told.column = column;
-  if (told.visible !== visible) {
-    told.visible = visible;
-    screen.dataset.cursorVisible = visible ? 'true' : 'false';
-  }
+  if (screen.dataset.cursorRow !== String(row)) screen.dataset.cursorRow = row;
+  if (screen.dataset.cursorColumn !== String(column)) screen.dataset.cursorColumn = column;
+  const shown = visible ? 'true' : 'false';
+  if (screen.dataset.cursorVisible !== shown) screen.dataset.cursorVisible = shown;
   if (visible) {
     if (row !== placed.row || column !== placed.column) placeCursor(row, column);
     cursorColour = foregroundAt(row, column);

@@ -23,14 +23,9 @@ for (const row of rowElements) {
   runAttributes.push([blank]);
 }
 
-// What each cell shows now, as the program hands the cells over: two bytes each, its character
-// and its attribute byte, row by row; and each row's text.
-const shown = new Uint8Array(rows * columns * 2);
-for (let i = 0; i < rows * columns; i++) {
-  shown[2 * i] = 32;
-  shown[2 * i + 1] = blank;
-}
-const shownTexts = Array(rows).fill(' '.repeat(columns));
+// What each cell shows now: its character and its attribute byte, as the program hands them over.
+const shownCharacters = new Uint8Array(rows * columns).fill(32);
+const shownAttributes = new Uint8Array(rows * columns).fill(blank);
 const classNames = [];
 for (let attribute = 0; attribute < 256; attribute++) {
   classNames.push('f' + (attribute & foregroundMask) + ' b' +
@@ -42,18 +37,12 @@ for (let code = 0; code < 256; code++) {
   characters.push(code >= 32 && code <= 126 ? String.fromCharCode(code) : ' ');
 }
 
-// Gives a run's text node its new text. While text is selected in the page, only the stretch
-// between what the old and the new text have in common at their start and at their end is
-// replaced, so that text selected elsewhere in the run stays selected; else the text is set
-// whole, which the browser does in about half the time.
-let keepSelection = false;
+// Gives a run's text node its new text, replacing only the stretch between what the old and the
+// new text have in common at their start and at their end, so that text selected elsewhere in
+// the run stays selected.
 function replaceText(node, text) {
   const old = node.data;
   if (old === text) return;
-  if (!keepSelection) {
-    node.data = text;
-    return;
-  }
   const shorter = Math.min(old.length, text.length);
   let start = 0;
   while (start < shorter && old[start] === text[start]) start++;
@@ -110,27 +99,27 @@ function drawRow(row) {
     elements.length = 0;
     attributes.length = 0;
   }
-  const first = 2 * row * columns;
-  let text = '';
-  for (let i = first; i < first + 2 * columns; i += 2) text += characters[shown[i]];
-  shownTexts[row] = text;
+  const first = row * columns;
   let count = 0;
   for (let start = 0; start < columns;) {
-    const attribute = shown[first + 2 * start + 1];
+    const attribute = shownAttributes[first + start];
     let end = start + 1;
-    while (end < columns && shown[first + 2 * end + 1] === attribute) end++;
-    const runText = text.slice(start, end);
+    let text = characters[shownCharacters[first + start]];
+    while (end < columns && shownAttributes[first + end] === attribute) {
+      text += characters[shownCharacters[first + end]];
+      end++;
+    }
     if (count < elements.length) {
       const element = elements[count];
       if (attributes[count] !== attribute) {
         attributes[count] = attribute;
         element.className = classNames[attribute];
       }
-      replaceText(element.firstChild, runText);
+      replaceText(element.firstChild, text);
     } else {
       const element = document.createElement('span');
       element.className = classNames[attribute];
-      element.textContent = runText;
+      element.textContent = text;
       rowElements[row].insertBefore(element, withCursor);
       elements.push(element);
       attributes.push(attribute);
@@ -146,12 +135,16 @@ function drawRow(row) {
 
 // What row `row` (0-based) shows: the text of its cells.
 function rowText(row) {
-  return shownTexts[row];
+  let text = '';
+  for (let i = row * columns; i < (row + 1) * columns; i++) {
+    text += characters[shownCharacters[i]];
+  }
+  return text;
 }
 
 // The colour of the character in the cell at `row`, `column` (1-based).
 function foregroundAt(row, column) {
-  return shown[2 * ((row - 1) * columns + column - 1) + 1] & foregroundMask;
+  return shownAttributes[(row - 1) * columns + column - 1] & foregroundMask;
 }
 
 // Anything else that changes the grid (a page translator, an extension) is undone at once: the
@@ -171,17 +164,22 @@ const watcher = new MutationObserver(restoreGrid);
 screen.replaceChildren(...rowElements);
 watcher.observe(screen, {childList: true, characterData: true, subtree: true});
 
-// A screen's cells from the program, two bytes per cell, row by row, and which rows changed
-// since the last (bit r for the 0-based row r): only those are drawn again.
-function drawCells(grid, changedRows) {
+// A screen's cells from the program: two bytes per cell, row by row. Only the rows that changed
+// are drawn again.
+function drawCells(grid) {
   const touched = watcher.takeRecords().length > 0;
-  const selection = window.getSelection();
-  keepSelection = selection !== null && !selection.isCollapsed;
   for (let row = 0; row < rows; row++) {
-    if ((changedRows & (1 << row)) === 0) continue;
-    const first = 2 * row * columns;
-    shown.set(grid.subarray(first, first + 2 * columns), first);
-    drawRow(row);
+    let changed = false;
+    for (let i = row * columns; i < (row + 1) * columns; i++) {
+      const character = grid[2 * i];
+      const attribute = grid[2 * i + 1];
+      if (character !== shownCharacters[i] || attribute !== shownAttributes[i]) {
+        shownCharacters[i] = character;
+        shownAttributes[i] = attribute;
+        changed = true;
+      }
+    }
+    if (changed) drawRow(row);
   }
   if (touched) restoreGrid();
   watcher.takeRecords();

@@ -32,10 +32,9 @@ fit();
 
 // The page as the program sees it (hosts/web/web_host.cpp calls it).
 const program = {
-  // A screen from the program: two bytes per cell, row by row, which rows changed, and the
-  // cursor.
-  present(grid, changedRows, cursorRow, cursorColumn, cursorVisible) {
-    drawCells(grid, changedRows);
+  // A screen from the program: two bytes per cell, row by row, and the cursor.
+  present(grid, cursorRow, cursorColumn, cursorVisible) {
+    drawCells(grid);
     showCursor(cursorRow, cursorColumn, cursorVisible);
   },
   keyWaiting,
