@@ -136,8 +136,13 @@ bool TerminalHost::actOn(const PendingSignals& p) {
     signals_.endBy(p.end);
   }
   bool interrupt = p.interrupt;
-  if (p.suspend) {
-    interrupt = suspend() || interrupt;
+  // A Ctrl+Z that comes together with the break is dropped: the break ends the run (at once in an
+  // entry, at the next key in a key wait), and handing the terminal over and taking it back first
+  // would only put a frame between the user and the end. (Under a flood of typing a Ctrl+S in
+  // that moment has been seen, on a loaded Linux machine, to leave the terminal's output stopped
+  // after raw mode was back, and the repaint waiting on it for ever.)
+  if (p.suspend && !interrupt) {
+    interrupt = suspend();
   } else if (p.resume) {
     // Continued without a Ctrl+Z first (a SIGSTOP from outside): the shell may have had the
     // terminal meanwhile.

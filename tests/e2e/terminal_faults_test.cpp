@@ -306,6 +306,28 @@ TEST(Suspend, CtrlZWithoutJobControlLeavesTheSameScreen) {
                                              rest, "the stop is dropped; the same screen"));
 }
 
+// Ctrl+C and Ctrl+Z in one go at an entry, under job control: the break ends the run at once and
+// the Ctrl+Z that came with it stops nothing (the shell is never left holding a stopped job that
+// only ends once it is brought back).
+TEST(Suspend, CtrlZTogetherWithTheBreakIsDroppedAndTheRunEnds) {
+  TmuxSession tmux(PaneShell::jobControl);
+  ASSERT_NO_FATAL_FAILURE(reachPartlyTypedValue(tmux));
+  const int pid = tmux.programPid();
+  ASSERT_NE(pid, 0);
+  tmux.sendBytes("\x03\x1a");
+  const std::chrono::milliseconds took = untilGone(pid);
+  EXPECT_FALSE(processAlive(pid)) << tmux.capture().dump();
+  tmux.typeCommand(std::string(TmuxSession::recordEnd));
+  const std::optional<int> status = tmux.waitForExit();
+  ASSERT_TRUE(status) << tmux.capture().dump();
+  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(tmux.settingsAfter(), tmux.settingsBefore());
+  EXPECT_FALSE(tmux.waitForText("Stopped", 0ms)) << tmux.capture().dump();
+  recordFaultRow({"ValueEntry", "Ctrl+C and Ctrl+Z in one write, under job control", "130", status,
+                  settingsVerdict(tmux), std::nullopt,
+                  "ended " + std::to_string(took.count()) + " ms after, never stopped"});
+}
+
 // Continued in the background (bg, or SIGCONT from anyone), the program may not take the
 // terminal: it is stopped again on its first change to it, and fg brings it back.
 TEST(Suspend, ContinuedInTheBackgroundItWaitsStoppedForFg) {
