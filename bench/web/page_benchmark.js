@@ -17,10 +17,13 @@
 // Beside the page, the benchmark builds a page of its own whose key handler changes one text node
 // and nothing else, and types the same keys into both the same way, each held until its frame is
 // painted and the next pressed a fixed time after: the least a page can take from a key to its
-// frame in this browser. The held sessions are traced, and each key's EventLatency (Chromium's
-// own account, from the key event's creation to its frame presented, raster and display
-// included) is printed beside the page's own figure, for the ordinary keys apart from those that
-// draw a whole screen (at least half its rows changed). And while the program waits at the menu it measures the page's renderer
+// frame in this browser. Two more pages of its own hold nothing but the screen's 25 rows of text
+// in the page's font and size, one changing a row a key and one every row: the least a page that
+// shows the screen as text takes, for an ordinary key and for a whole screen. The held sessions
+// are traced, and each key's EventLatency (Chromium's own account, from the key event's creation
+// to its frame presented, raster and display included) is printed beside the page's own figure,
+// for the ordinary keys apart from those that draw a whole screen (at least half its rows
+// changed). And while the program waits at the menu it measures the page's renderer
 // and GPU processes while the cursor blinks (the first seconds after the key) and at rest (15
 // seconds after it, when the cursor stands still), beside an empty page, from the processes' own
 // CPU accounts in /proc.
@@ -258,20 +261,34 @@ async function main() {
   printKeyFigures(keys, 'pressed and released at once');
 
   // The same session with each key held until its frame is painted, in fresh pages: the page, the
-  // build before it when named, and the one-text-node page in turn, the same keys the same way.
+  // build before it when named, the one-text-node page and the two screen-text pages in turn, the
+  // same keys the same way.
   const nodePageFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'zandiro-'));
-  const nodePageFile = path.join(nodePageFolder, 'one-text-node.html');
-  fs.writeFileSync(nodePageFile, oneTextNodePage);
+  const builtPage = (name, text) => {
+    const file = path.join(nodePageFolder, name);
+    fs.writeFileSync(file, text);
+    return pathToFileURL(file).href;
+  };
+  const nodePageUrl = builtPage('one-text-node.html', oneTextNodePage);
+  const rowPageUrl = builtPage('screen-text-one-row.html', screenTextPage(1));
+  const screenPageUrl = builtPage('screen-text-every-row.html', screenTextPage(rows));
   // Each session is traced, for Chromium's own account of each key: its EventLatency, from the
   // key event's creation to the frame it brought presented.
   const heldKeys = [];
   const beforeKeys = [];
   const nodeKeys = [];
+  const rowKeys = [];
+  const screenKeys = [];
   const titlePainted = () => window.__bench.titlePainted !== null;
+  // Run in the page, so each names its element itself.
+  const nodeBuilt = () => document.getElementById('text') !== null;
+  const rowsBuilt = () => document.getElementById('rows') !== null;
   const pages = [
     [pageUrl, heldKeys, titlePainted],
     ...(beforeUrl ? [[beforeUrl, beforeKeys, titlePainted]] : []),
-    [pathToFileURL(nodePageFile).href, nodeKeys, () => document.getElementById('text') !== null],
+    [nodePageUrl, nodeKeys, nodeBuilt],
+    [rowPageUrl, rowKeys, rowsBuilt],
+    [screenPageUrl, screenKeys, rowsBuilt],
   ];
   for (let round = 0; round < heldRounds; ++round) {
     for (const [url, into, ready] of pages) {
@@ -299,7 +316,7 @@ async function main() {
   // The keys compared: those that painted a frame in every page, as ordinary keys or as keys
   // that draw a whole screen (at least half its rows changed in the page), by the page's account.
   const wholeScreen = heldKeys.map((k) => k.rowsChanged >= Math.ceil(rows / 2));
-  const compared = [heldKeys, nodeKeys, ...(beforeUrl ? [beforeKeys] : [])];
+  const compared = [heldKeys, nodeKeys, rowKeys, screenKeys, ...(beforeUrl ? [beforeKeys] : [])];
   const painted = (i) => compared.every((keys) => keys[i] && keys[i].painted !== null);
   for (const [kind, whole] of [['ordinary', false], ['whole screen', true]]) {
     const chosen = heldKeys.map((_, i) => i).filter((i) => painted(i) && wholeScreen[i] === whole);
@@ -313,11 +330,17 @@ async function main() {
       };
       const node = at(nodeKeys);
       const versus = (keys) => `${ms(at(keys))}, ${(at(keys) / node).toFixed(2)} times`;
+      // The screen-text page that changes what keys of this kind change: one row, or all of them.
+      const [screenText, screenTextKeys] = whole
+        ? ['every row', screenKeys]
+        : ['one row', rowKeys];
+      const least = at(screenTextKeys);
       console.log(
         `held, ${kind}, ${figure}`.padEnd(29) +
           `${chosen.length} keys: the page ${versus(heldKeys)}` +
           (beforeUrl ? `; the page before ${versus(beforeKeys)}` : '') +
-          `; the one-text-node page ${ms(node)} (medians)`,
+          `; the one-text-node page ${ms(node)}; the screen-text page changing ${screenText} ` +
+          `${versus(screenTextKeys)}, the page ${(at(heldKeys) / least).toFixed(2)} times it (medians)`,
       );
     }
   }
@@ -424,6 +447,39 @@ const oneTextNodePage = `<!DOCTYPE html>
   addEventListener('keydown', (event) => { event.preventDefault(); node.data = event.key; }, true);
 </script></body></html>
 `;
+
+// A page with nothing but the program's screen as text: 25 rows of 80 characters, each one text
+// node, in the page's font at the size that fills the window's width as the page's does, whose
+// key handler sets the text of the given number of rows. What any page showing the screen as text
+// takes from a key to its frame: one row for an ordinary key, every row for a whole screen.
+function screenTextPage(rowsPerKey) {
+  return `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Screen text</title><style>
+html, body { margin: 0; background: #000; color: #aaa; }
+#rows { font: calc(100vw / 48.2)/1.25 "DejaVu Sans Mono", monospace; white-space: pre;
+  font-variant-ligatures: none; font-kerning: none; }
+#rows > div { height: 1.25em; contain: layout; }
+</style></head>
+<body><div id="rows"></div><script>
+  const nodes = [];
+  for (let r = 0; r < ${rows}; ++r) {
+    const row = document.getElementById('rows').appendChild(document.createElement('div'));
+    nodes.push(row.appendChild(document.createTextNode(' '.repeat(80))));
+  }
+  // Texts made before the first key, so that a key's handler only sets them: each row a key
+  // differs from what it showed before.
+  const lines = Array.from({ length: 90 }, (_, k) =>
+    Array.from({ length: 80 }, (_, i) => String.fromCharCode(33 + ((i * 7 + k) % 90))).join(''));
+  const first = ${rowsPerKey} === 1 ? 19 : 0;  // one row: the prompt's
+  let count = 0;
+  addEventListener('keydown', (event) => {
+    event.preventDefault();
+    ++count;
+    for (let r = 0; r < ${rowsPerKey}; ++r) nodes[first + r].data = lines[(count + r) % 90];
+  }, true);
+</script></body></html>
+`;
+}
 
 // Types the session holding each key down until the frame it brought is painted (or, for a key
 // that changes nothing, a moment has passed), then releasing it.
