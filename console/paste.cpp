@@ -15,6 +15,8 @@ bool isControl(std::uint8_t c) {
 }  // namespace
 
 std::optional<Key> PasteTyping::type(std::uint8_t character) {
+  if (fed_ == pasteLimit) return std::nullopt;
+  ++fed_;
   if (separates(character)) {
     const bool endsValue = typedAny_ && !inRun_;
     inRun_ = true;
@@ -30,7 +32,6 @@ std::optional<Key> PasteTyping::type(std::uint8_t character) {
 std::vector<Key> pasteKeys(std::string_view text) {
   PasteTyping typing;
   std::vector<Key> keys;
-  if (text.size() > pasteLimit) text = text.substr(0, pasteLimit);
   for (const char c : text) {
     if (const std::optional<Key> key = typing.type(static_cast<std::uint8_t>(c))) {
       keys.push_back(*key);

@@ -26,10 +26,12 @@ inline constexpr std::size_t pasteLimit = 4096;
 // each paste.
 class PasteTyping {
  public:
-  // The key that the next pasted character is typed as; none when it is typed as nothing.
+  // The key that the next pasted character is typed as; none when it is typed as nothing, as is
+  // every character after the first pasteLimit.
   std::optional<Key> type(std::uint8_t character);
 
  private:
+  std::size_t fed_ = 0;    // characters of the paste so far
   bool typedAny_ = false;  // a character of a value has been typed
   bool inRun_ = false;     // the last character that counted ended a value
 };

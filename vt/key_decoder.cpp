@@ -295,8 +295,6 @@ void KeyDecoder::inMouseReport(std::uint8_t) {
 }
 
 void KeyDecoder::pasted(std::uint8_t byte) {
-  if (pastedCount_ == console::pasteLimit) return;
-  ++pastedCount_;
   if (const std::optional<Key> key = pasteTyping_.type(byte)) emit(*key);
 }
 
@@ -336,7 +334,6 @@ void KeyDecoder::dispatch(bool ss3, char final) {
     if (number == pasteStartNumber && final == '~' && held == 0) {
       state_ = State::paste;
       pasteTyping_ = {};
-      pastedCount_ = 0;
       endMarkerMatched_ = 0;
       return;
     }

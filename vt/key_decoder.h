@@ -139,9 +139,8 @@ class KeyDecoder {
   bool intermediate_ = false;  // an intermediate byte 0x20-0x2F came
   bool malformed_ = false;     // too long, or bytes in an order no key uses
   char stringIntroducer_ = 0;  // ']' or 'P'
-  // The paste being read: how it is typed, and how many of its bytes have come.
+  // The paste being read: how it is typed, and how much of its end marker has come.
   console::PasteTyping pasteTyping_;
-  std::size_t pastedCount_ = 0;
   std::size_t endMarkerMatched_ = 0;
   // The mouse report being read: its bytes still to come.
   std::uint8_t mouseBytesLeft_ = 0;

@@ -53,14 +53,9 @@ BatchKeys InputBatches::keysOf(std::span<const KEY_EVENT_RECORD> events, bool re
     paste_.reset();
     return typed;
   }
-  if (!goesOn) {
-    paste_.emplace();
-    pasted_ = 0;
-  }
+  if (!goesOn) paste_.emplace();
   BatchKeys pasted;
   for (const Key& key : typed.keys) {
-    if (pasted_ == console::pasteLimit) break;
-    ++pasted_;
     if (const std::optional<Key> k = paste_->type(key.code)) pasted.keys.push_back(*k);
   }
   if (!readFull) paste_.reset();

@@ -45,7 +45,6 @@ class InputBatches {
  private:
   // The paste that the last read ended in the middle of, if it did.
   std::optional<console::PasteTyping> paste_;
-  std::size_t pasted_ = 0;
 };
 
 }  // namespace hosts::windows
