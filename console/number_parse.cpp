@@ -12,10 +12,6 @@
 namespace console {
 namespace {
 
-constexpr int maxMantissaDigits = 18;
-constexpr int maxExponentDigitsValue = 324;
-constexpr int maxEffectiveExponent = 306;
-
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -1,7 +1,7 @@
 // The two modules of the page's script that the build makes rather than anyone writes: wire.js,
 // the numbers that pass between the web host and the page (every constant of page_wire.h, the
-// grid's size from console/screen.h and the codes of Backspace, Enter, Esc and Left from
-// console/key.h), and endings.js, the line below the grid for each way a run ends, by the names of
+// grid's size from console/screen.h, the number rule's limits from console/number_parse.h and the
+// codes of Backspace, Enter and Left from console/key.h), and endings.js, the line below the grid for each way a run ends, by the names of
 // the endings table of console/program_end.h, with the texts of ending_texts.txt. Each is written
 // in the form of the hand-written modules, for pack_script.cjs. CommonJS, like palette.cjs.
 'use strict';
@@ -53,6 +53,9 @@ function wireModule(pageFolder, read) {
   const fromConsole = [
     ['screen.h', 'console::rows', 'rows'],
     ['screen.h', 'console::columns', 'columns'],
+    ['number_parse.h', 'console::maxMantissaDigits', 'maxMantissaDigits'],
+    ['number_parse.h', 'console::maxExponentDigitsValue', 'maxExponentDigitsValue'],
+    ['number_parse.h', 'console::maxEffectiveExponent', 'maxEffectiveExponent'],
   ];
   for (const [file, name, local] of fromConsole) {
     const constants = header(path.join(consoleFolder, file));
@@ -65,8 +68,7 @@ function wireModule(pageFolder, read) {
   const keyFile = path.join(consoleFolder, 'key.h');
   const keyTable = read(keyFile);
   const keys = [
-    ['backspace', 'backspaceKey'], ['enter', 'enterKey'], ['esc', 'escKey'],
-    ['left', 'leftScanCode'],
+    ['backspace', 'backspaceKey'], ['enter', 'enterKey'], ['left', 'leftScanCode'],
   ];
   for (const [key, local] of keys) {
     const row = new RegExp(`\\{NamedKey::${key},\\s*"[^"]*",\\s*Key::(?:character|scan)\\((\\d+)\\)`)

@@ -6,6 +6,7 @@
 // no history entry, and the page changes neither.
 import {fit} from './fit.js';
 import {typeText} from './keys.js';
+import {maxEffectiveExponent, maxExponentDigitsValue, maxMantissaDigits} from './wire.js';
 
 const refused = document.getElementById('refused');
 
@@ -21,8 +22,8 @@ const values = [
 
 // Whether the value entry reads `text` as the number written: a plain decimal (an optional sign,
 // digits with at most one point, an optional exponent of E or D) within the number rule's limits
-// (18 digits, an exponent of at most 324 and, less the digits after the point, within 306 either
-// way), which the rule reads as 0 beyond them; a radix number or a comma is no plain decimal.
+// (its digits, its exponent, and the exponent less the digits after the point: those of
+// console/number_parse.h), which the rule reads as 0 beyond them; a radix number or a comma is no plain decimal.
 // 'too large' for one that a 32-bit float cannot hold, on which the program would stop.
 const plainDecimal = /^([+-]?)(?:(\d+)(?:\.(\d*))?|\.(\d+))(?:[EeDd]([+-]?)(\d+))?$/;
 function readsAsWritten(text) {
@@ -32,11 +33,11 @@ function readsAsWritten(text) {
   const fraction = match[3] || match[4] || '';
   const exponentSign = match[5];
   const exponentDigits = match[6] || '0';
-  if (whole.length + fraction.length > 18) return false;
+  if (whole.length + fraction.length > maxMantissaDigits) return false;
   const exponent = Number(exponentDigits);
-  if (exponent > 324) return false;
+  if (exponent > maxExponentDigitsValue) return false;
   const effective = (exponentSign === '-' ? -exponent : exponent) - fraction.length;
-  if (effective < -306 || effective > 306) return false;
+  if (effective < -maxEffectiveExponent || effective > maxEffectiveExponent) return false;
   return Number.isFinite(Math.fround(Number(`${whole}${fraction}e${effective}`))) || 'too large';
 }
 
