@@ -112,7 +112,10 @@ KeyAction keyAction(const KeyEvent& event) {
   pc_keyboard::KeyEvent pc{.held = {.shift = event.shift, .ctrl = event.ctrl, .alt = event.alt},
                            .altGraph = event.altGraph};
   for (const NamedKeyName& named : namedKeys) {
-    if (key == named.name) pc.named = named.key;
+    if (key == named.name) {
+      pc.named = named.key;
+      break;
+    }
   }
   if (!pc.named) {
     const std::optional<char32_t> character = onlyCharacter(key);

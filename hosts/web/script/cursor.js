@@ -52,14 +52,18 @@ const cursorAt = {row: 1, column: 1, visible: false};
 // needs) and puts each row's top edge at a 64th of a pixel, as the browser lays out. A hidden
 // cursor is not moved: it is placed when it is shown.
 const cell = {left: 0, top: 0, width: 0, height: 0, size: 0, ratio: 1, bar: 0};
+// A length where the browser lays it out (in 64ths of a CSS pixel), and at a whole device pixel
+// (`ratio` of them a CSS pixel).
+const layoutUnit = (length) => Math.round(length * 64) / 64;
+const devicePixel = (length, ratio) => Math.round(length * ratio) / ratio;
 const placed = {row: 0, column: 0, transform: ''};
 function placeCursor(row, column) {
   placed.row = row;
   placed.column = column;
   const r = cell.ratio;
-  const pixel = (length) => Math.round(length * r) / r;
+  const pixel = (length) => devicePixel(length, r);
   const x = pixel(cell.left + (column - 1) * cell.width) - cell.left;
-  const rowTop = Math.round((row - 1) * cell.height * 64) / 64;
+  const rowTop = layoutUnit((row - 1) * cell.height);
   const top = cell.top + rowTop;
   const y = pixel(top + 1.02 * cell.size) - top;
   const bar = Math.max(1 / r, pixel(top + 1.18 * cell.size) - y - top);
@@ -111,4 +115,5 @@ function showCursor(row, column, visible) {
   if (moved) cursorFollowed();
 }
 
-export {cell, cellMeasured, cursorAt, followCursor, keepBlinking, setCursorPictures, showCursor};
+export {cell, cellMeasured, cursorAt, devicePixel, followCursor, keepBlinking, layoutUnit,
+        setCursorPictures, showCursor};

@@ -1,7 +1,7 @@
 // The grid fitted to what the window shows of the page (on a phone or tablet, what the on-screen
 // keyboard leaves of it): the largest size of whole device pixels a row, or a legible one in a
 // view that pans, measured at load and whenever what the window shows changes size.
-import {cell, cellMeasured, cursorAt, followCursor} from './cursor.js';
+import {cell, cellMeasured, cursorAt, devicePixel, followCursor, layoutUnit} from './cursor.js';
 import {rowElements} from './grid.js';
 import {columns, rows} from './wire.js';
 
@@ -13,15 +13,15 @@ const keyboard = document.getElementById('keyboard');
 const ending = document.getElementById('ending');
 const refused = document.getElementById('refused');
 
-// The grid at the largest size that fits what the window shows of the page, with the ending
-// line below it (and the reason a link's case was refused, when there is one), but never with rows under minimumRowHeight CSS pixels: below that the grid
-// keeps that size, and it pans inside the view (by a finger, a wheel or the scroll bars). Each
-// row is a whole number of device pixels high, so that rows lie edge to edge, and a selection
-// over several rows is drawn with no seam between them. What the window shows is the visual
-// viewport: on a phone or tablet the on-screen keyboard covers the rest. Measured at load and
-// whenever what the window shows changes size, never in between. The characters' advance is
-// measured rather than taken from the font size, since the browser may round it to a pixel;
-// the cursor is placed by the same measure.
+// The grid at the largest size that fits what the window shows of the page, with the ending line
+// below it (and the reason a link's case was refused, when there is one), but never with rows under
+// minimumRowHeight CSS pixels: below that the grid keeps that size, and it pans inside the view (by
+// a finger, a wheel or the scroll bars). Each row is a whole number of device pixels high, so that
+// rows lie edge to edge, and a selection over several rows is drawn with no seam between them. What
+// the window shows is the visual viewport: on a phone or tablet the on-screen keyboard covers the
+// rest. Measured at load and whenever what the window shows changes size, never in between. The
+// characters' advance is measured rather than taken from the font size, since the browser may round
+// it to a pixel; the cursor is placed by the same measure.
 const minimumRowHeight = 12;
 const endingHeight = () =>
   ending.getBoundingClientRect().height + refused.getBoundingClientRect().height;
@@ -85,14 +85,13 @@ function fit() {
   // The browser lays out in 64ths of a CSS pixel, where a whole number of device pixels may not
   // fall: each row's edges are put there one by one, so that no error adds up from row to row,
   // and the grid's corner at a whole device pixel too, in the middle of the view.
-  const layoutUnit = (length) => Math.round(length * 64) / 64;
   for (let row = 0; row < rows; row++) {
     const edge = layoutUnit(row * rowHeight);
     rowElements[row].style.height = layoutUnit((row + 1) * rowHeight) - edge + 'px';
   }
   const box = view.getBoundingClientRect();
   const middle = (start, free) =>
-    Math.max(0, layoutUnit(Math.round((start + free / 2) * r) / r - start));
+    Math.max(0, layoutUnit(devicePixel(start + free / 2, r) - start));
   frame.style.marginLeft = middle(box.left, box.width - grid) + 'px';
   frame.style.marginTop = middle(box.top, box.height - rows * rowHeight) + 'px';
   const origin = screen.getBoundingClientRect();

@@ -11,12 +11,18 @@ const screen = document.getElementById('screen');
 // changed: a run's text when only its characters changed, else the row's run elements, reused
 // in order.
 const blank = 7;  // light grey on black, as every cell starts
+const classNames = [];  // per attribute byte: its classes
+for (let attribute = 0; attribute < 256; attribute++) {
+  classNames.push('f' + (attribute & foregroundMask) + ' b' +
+                  ((attribute >> backgroundShift) & backgroundMask) +
+                  (attribute & blinkBit ? ' blink' : ''));
+}
 const rowElements = [...screen.children];
 const runElements = [];  // per row: its run elements in order
 const runAttributes = [];  // per row: the attribute byte of each run element
 for (const row of rowElements) {
   const run = document.createElement('span');
-  run.className = 'f7 b0';
+  run.className = classNames[blank];
   run.textContent = ' '.repeat(columns);
   row.replaceChildren(run);
   runElements.push([run]);
@@ -26,12 +32,6 @@ for (const row of rowElements) {
 // What each cell shows now: its character and its attribute byte, as the program hands them over.
 const shownCharacters = new Uint8Array(rows * columns).fill(32);
 const shownAttributes = new Uint8Array(rows * columns).fill(blank);
-const classNames = [];
-for (let attribute = 0; attribute < 256; attribute++) {
-  classNames.push('f' + (attribute & foregroundMask) + ' b' +
-                  ((attribute >> backgroundShift) & backgroundMask) +
-                  (attribute & blinkBit ? ' blink' : ''));
-}
 const characters = [];
 for (let code = 0; code < 256; code++) {
   characters.push(code >= 32 && code <= 126 ? String.fromCharCode(code) : ' ');

@@ -17,10 +17,11 @@ let breakPending = false;
 let wake = null;  // resolves the program's key wait: woken by a key or by the break key
 let running = false;  // whether a run takes the keys
 
-function push(key) {
-  if (!running) return;
+// Keys typed, in order: one key, or all of a paste's at once (the cursor's blink is set going once).
+function push(...typed) {
+  if (!running || typed.length === 0) return;
   keepBlinking();
-  keys.push(key);
+  keys.push(...typed);
   if (wake) {
     const resume = wake;
     wake = null;
@@ -101,7 +102,7 @@ function act(key) {
   if (key === 'break') {
     pressBreak();
   } else if (Array.isArray(key)) {
-    key.forEach(push);
+    push(...key);
   } else if (key !== null && key !== 'browser') {
     push(key);
   }
@@ -168,15 +169,17 @@ window.addEventListener('keydown', (event) => {
 
 // Text is typed: each character as its key, a line break (CR, LF or both) as Enter.
 function typeText(text) {
+  const typed = [];
   for (let i = 0; i < text.length; i++) {
     const code = text.charCodeAt(i);
     if (code === 13 || code === 10) {
-      push(enterKey);
+      typed.push(enterKey);
       if (code === 13 && text.charCodeAt(i + 1) === 10) i++;
     } else if (code >= 1 && code <= 255) {
-      push(code);
+      typed.push(code);
     }
   }
+  push(...typed);
 }
 // A paste is typed as values, each ended by Enter, by the program's paste rule, the one that the
 // terminal applies too (console/paste.h): a row copied from a spreadsheet or a laboratory system
@@ -187,7 +190,7 @@ function pasteText(text) {
   if (keyOfProgram === null) {
     unread.push([text]);
   } else {
-    pasteKeysOfProgram(text).forEach(push);
+    push(...pasteKeysOfProgram(text));
   }
 }
 window.addEventListener('paste', (event) => {

@@ -17,11 +17,15 @@ keyboard.value = keep;
 // Its caret stands at the cursor's cell, so that the browser, which keeps the caret of the
 // field typed into in view, scrolls where the page does.
 let typing = false;
+// The padding last written: the style reads back in another form ("0px" for "0").
+let caretPadding = '';
 function placeCaret() {
   if (!typing) return;
   const padding = (cursorAt.row - 1) * cell.height + 'px 0 0 ' +
                   (cursorAt.column - 1) * cell.width + 'px';
-  if (keyboard.style.padding !== padding) keyboard.style.padding = padding;
+  if (padding === caretPadding) return;
+  caretPadding = padding;
+  keyboard.style.padding = padding;
 }
 followCursor(placeCaret);
 keyboard.addEventListener('focus', () => {

@@ -41,7 +41,7 @@ const program = {
   takeKey,
   discardKeys,
   waitForKey,
-  ended(how, cursorRow, cursorColumn, message) { finish(how, cursorRow, cursorColumn, message); },
+  ended: finish,
   connect,
 };
 
