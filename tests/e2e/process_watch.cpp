@@ -57,6 +57,14 @@ bool processAlive(int pid) {
   return close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] != 'Z';
 }
 
+std::chrono::milliseconds untilGone(int pid, std::chrono::milliseconds timeout) {
+  const auto start = std::chrono::steady_clock::now();
+  while (processAlive(pid) && std::chrono::steady_clock::now() - start < timeout)
+    std::this_thread::sleep_for(5ms);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
 std::optional<ProcessUse> processUse(int pid) {
   const std::string stat = fileText(pid, "stat");
   // The command name in parentheses may hold blanks; the fields after it are plain numbers.

@@ -33,6 +33,9 @@ std::optional<std::string> procFileText(int pid, std::string_view name);
 // Process ids are reused; this tells whether one still names a live (not a zombie) process.
 bool processAlive(int pid);
 
+// How long the process took to end after now, up to the timeout (then still alive).
+std::chrono::milliseconds untilGone(int pid, std::chrono::milliseconds timeout = 3s);
+
 // Whether the process sleeps in poll() (or ppoll), as a program waiting for a key or a signal does.
 bool blockedInPoll(int pid);
 

@@ -226,15 +226,6 @@ bool waitForState(int pid, char state, std::chrono::milliseconds timeout = 5s) {
   }
 }
 
-// How long the process took to end after now, up to the timeout.
-std::chrono::milliseconds untilGone(int pid, std::chrono::milliseconds timeout = 3s) {
-  const auto start = std::chrono::steady_clock::now();
-  while (processAlive(pid) && std::chrono::steady_clock::now() - start < timeout)
-    std::this_thread::sleep_for(5ms);
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               start);
-}
-
 // The program at a partly typed value, suspended by Ctrl+Z under the job-control shell: its
 // process id, once it has stopped.
 void suspendAtPartlyTypedValue(TmuxSession& tmux, int& pid) {

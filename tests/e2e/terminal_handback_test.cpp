@@ -165,10 +165,7 @@ TEST(ProgramEnds, EndsByItselfWhenItsTerminalIsClosed) {
   ASSERT_TRUE(processAlive(pid));
 
   tmux.killPane();
-  const auto end = std::chrono::steady_clock::now() + 3s;
-  while (processAlive(pid) && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(20ms);
-  }
+  untilGone(pid);
   EXPECT_FALSE(processAlive(pid)) << "zandiro " << pid << " still runs after its pane was killed";
 }
 

@@ -4,7 +4,6 @@
 // cursor's cell, which is the native program's.
 const { test, expect } = require('@playwright/test');
 const { keysToScript, pressKeys } = require('./key_steps');
-const { nativeScreen } = require('./native_screens');
 const { expectNativeScreen, openPage } = require('./page_screen');
 const { palette } = require('./screen_reading');
 
@@ -56,8 +55,7 @@ test("at every wait for a key the cursor is in its cell's colour, on row 24 too"
   for (const key of keys.match(/\{[^}]+\}|./g)) {
     await pressKeys(page, key);
     typed += key;
-    const native = nativeScreen(keysToScript(typed));
-    await expectNativeScreen(page, keysToScript(typed), `the screen after ${typed}`);
+    const native = await expectNativeScreen(page, keysToScript(typed), `the screen after ${typed}`);
     if (!native.cursor.visible) continue;
     rowsSeen.add(native.cursor.row);
     const colour = nativeCursorColour(native);

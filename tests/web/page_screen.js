@@ -15,10 +15,11 @@ async function pageScreen(page) {
 }
 
 // Waits until the page shows the screen that the native program shows after the same keys; on
-// a timeout the failure prints the two screens' differences row by row.
+// a timeout the failure prints the two screens' differences row by row. Returns that screen.
 async function expectNativeScreen(page, script, message) {
   const expected = nativeScreen(script);
   await expect.poll(() => pageScreen(page), { message }).toEqual(expected);
+  return expected;
 }
 
 // Opens the page from its file:// address and waits for the title, as a user does before typing.

@@ -14,10 +14,8 @@ using console::Key;
 using console::Script;
 
 TEST(WineKeys, CtrlJAtTheMenuDoesNotChoose) {
-  TmuxSession tmux(PaneShell::recorderEndingWithTerminal, 80, 25);
-  ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE", startTimeout)) << tmux.capture().dump();
-  tmux.press("Enter");
-  ASSERT_TRUE(waitForShownCursor(tmux, 20, 22)) << tmux.capture().dump();
+  WineSession tmux;
+  ASSERT_NO_FATAL_FAILURE(toMenuPrompt(tmux));
   // Had Ctrl+J ended the entry, A would be chosen and the D typed after it a pCO2.
   tmux.type("a");
   tmux.press("C-j");

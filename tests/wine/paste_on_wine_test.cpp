@@ -20,9 +20,7 @@ using console::Script;
 const Script atEntry = Script().enter().line("A");
 
 void toValueEntry(TmuxSession& tmux) {
-  ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE", startTimeout)) << tmux.capture().dump();
-  tmux.press("Enter");
-  ASSERT_TRUE(waitForShownCursor(tmux, 20, 22)) << tmux.capture().dump();
+  ASSERT_NO_FATAL_FAILURE(toMenuPrompt(tmux));
   tmux.type("A");
   tmux.press("Enter");
   ASSERT_TRUE(waitForShownCursor(tmux, 6, 8)) << tmux.capture().dump();
@@ -59,7 +57,7 @@ class WinePaste : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(WinePaste, ALaboratoryRowFillsTheFiveEntries) {
   const PasteCase& c = GetParam();
-  TmuxSession tmux(PaneShell::recorderEndingWithTerminal);
+  WineSession tmux;
   ASSERT_NO_FATAL_FAILURE(toValueEntry(tmux));
   ASSERT_NO_FATAL_FAILURE(c.paste(tmux));
   ASSERT_TRUE(tmux.waitForText("ARE ALL VALUES CORRECT ? TYPE Y/N/Q:", stepTimeout))
@@ -73,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Row, WinePaste, ::testing::ValuesIn(pasteCases), [](con
 
 // Typed, a Tab is no paste's: after a value the screen shows, and with a digit typed after it.
 TEST(WinePaste, ATypedTabIsIgnoredByTheEntry) {
-  TmuxSession tmux(PaneShell::recorderEndingWithTerminal);
+  WineSession tmux;
   ASSERT_NO_FATAL_FAILURE(toValueEntry(tmux));
   tmux.type("40");
   expectConsoleShows(tmux, Script(atEntry).type("40"));

@@ -25,18 +25,6 @@ namespace {
 using console::Key;
 using console::Script;
 
-class WineSession : public TmuxSession {
- public:
-  explicit WineSession(int width = 80, int height = 25)
-      : TmuxSession(PaneShell::recorderEndingWithTerminal, width, height) {}
-};
-
-void toMenuPrompt(TmuxSession& tmux) {
-  ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE", startTimeout)) << tmux.capture().dump();
-  tmux.press("Enter");
-  ASSERT_TRUE(waitForShownCursor(tmux, 20, 22)) << tmux.capture().dump();
-}
-
 TEST(WineScreens, TitleAndMenuAsScripted) {
   WineSession tmux;
   ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE", startTimeout)) << tmux.capture().dump();

@@ -89,4 +89,10 @@ bool waitForShownCursor(TmuxSession& tmux, int row, int column, std::chrono::mil
   return tmux.waitForCursor(PaneCursor{row, column, true}, timeout);
 }
 
+void toMenuPrompt(TmuxSession& tmux) {
+  ASSERT_TRUE(tmux.waitForText("PRESS <ENTER> TO CONTINUE", startTimeout)) << tmux.capture().dump();
+  tmux.press("Enter");
+  ASSERT_TRUE(waitForShownCursor(tmux, 20, 22)) << tmux.capture().dump();
+}
+
 }  // namespace e2e::wine

@@ -1,5 +1,6 @@
 // The end-to-end tests under Wine: the screens of zandiro.exe compared with the scripted run of the
-// same keys, as the pane shows them and as the console holds them.
+// same keys, as the pane shows them and as the console holds them; the session they run in and
+// the walk to the menu they share.
 #pragma once
 
 #include <chrono>
@@ -31,5 +32,16 @@ bool waitForShownCursor(TmuxSession& tmux,
                         int row,
                         int column,
                         std::chrono::milliseconds timeout = stepTimeout);
+
+// A session whose pane runs zandiro.exe and ends with its terminal.
+class WineSession : public TmuxSession {
+ public:
+  explicit WineSession(int width = 80, int height = 25)
+      : TmuxSession(PaneShell::recorderEndingWithTerminal, width, height) {}
+};
+
+// From the start to the menu's prompt: the title, then Enter. A failure is fatal to the caller's
+// test when called through ASSERT_NO_FATAL_FAILURE.
+void toMenuPrompt(TmuxSession& tmux);
 
 }  // namespace e2e::wine
