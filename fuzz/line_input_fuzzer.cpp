@@ -29,6 +29,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/reading_reference.h"
 #include "fuzz/screen_invariants.h"
+#include "fuzz/text_screen.h"
 #include "tests/key_script.h"
 
 namespace {
@@ -49,53 +50,13 @@ constexpr std::string_view prompts[] = {
 };
 constexpr std::size_t promptCount = std::size(prompts);
 
-// The screen as the entries leave it: characters and the cursor, every cell in the colours at
-// start, which nothing here changes.
-struct ScreenModel {
-  char cells[console::rows][console::columns];
-  int row = 1;
-  int column = 1;
-
-  ScreenModel() { std::memset(cells, ' ', sizeof cells); }
-
-  void lineEnd() {
-    column = 1;
-    if (row < console::lastScrollingRow) {
-      ++row;
-      return;
-    }
-    std::memmove(cells[0], cells[1], sizeof cells[0] * (console::lastScrollingRow - 1));
-    std::memset(cells[console::lastScrollingRow - 1], ' ', sizeof cells[0]);
-    row = console::lastScrollingRow;
-  }
-  void write(char c) {
-    cells[row - 1][column - 1] = c;
-    if (++column > console::columns) lineEnd();
-  }
-  void write(std::string_view text) {
-    for (const char c : text)
-      write(c);
-  }
-  void eraseBack() {
-    if (column > 1) {
-      --column;
-    } else if (row > 1) {
-      --row;
-      column = console::columns;
-    }
-    const int r = row, c = column;
-    write(' ');
-    row = r;
-    column = c;
-  }
-};
-
 // The lines the editor must deliver, one per Enter before the first break request, whether a
-// break request follows them, and the screen they leave.
+// break request follows them, and the screen they leave: characters and the cursor, every cell
+// in the colours at start, which nothing here changes.
 struct ExpectedLines {
   std::vector<std::string> lines;
   bool breakFollows = false;
-  ScreenModel screen;
+  fuzzing::TextScreen screen{console::Screen{}};
 };
 
 ExpectedLines modelEditor(const console::Script& script,
@@ -104,9 +65,8 @@ ExpectedLines modelEditor(const console::Script& script,
                           const std::function<std::string(std::size_t)>& promptOf,
                           const std::function<bool(std::size_t, const std::string&)>& endsRun) {
   ExpectedLines expected;
-  ScreenModel& screen = expected.screen;
-  screen.row = startRow;
-  screen.column = startColumn;
+  fuzzing::TextScreen& screen = expected.screen;
+  screen.moveTo(startRow, startColumn);
   std::string line;
   screen.write(promptOf(0));
   for (const ScriptStep& step : script.steps()) {
@@ -133,7 +93,7 @@ ExpectedLines modelEditor(const console::Script& script,
     } else if (key.code >= 32 && key.code <= 126) {
       if (line.size() < console::maxLineLength) {
         line.push_back(static_cast<char>(key.code));
-        screen.write(static_cast<char>(key.code));
+        screen.write(std::string(1, static_cast<char>(key.code)));
       }
     } else if (key.code == console::code::esc) {
       for (; !line.empty(); line.pop_back())
@@ -156,21 +116,17 @@ std::uint32_t bitsOf(float f) {
 }
 
 // The screen holds the model's characters in the colours at start, the cursor where it has it.
-void checkScreenModel(const console::Screen& screen, const ScreenModel& model) {
+void checkScreenModel(const console::Screen& screen, const fuzzing::TextScreen& model) {
   for (int row = 1; row <= console::rows; ++row) {
     for (int column = 1; column <= console::columns; ++column) {
       const console::Cell& cell = screen.at(row, column);
-      const char want = model.cells[row - 1][column - 1];
-      FUZZ_CHECK(
-          cell.character == want && cell.foreground == 7 && cell.background == 0,
-          "row %d column %d holds '%c' (%d on %d), the editor's screen '%c'; row %d: \"%.80s\"",
-          row, column, cell.character, cell.foreground, cell.background, want, row,
-          model.cells[row - 1]);
+      FUZZ_CHECK(cell.foreground == 7 && cell.background == 0,
+                 "row %d column %d is in %d on %d, not the colours at start", row, column,
+                 cell.foreground, cell.background);
     }
   }
-  FUZZ_CHECK(screen.state.cursorRow == model.row && screen.state.cursorColumn == model.column,
-             "the cursor at row %d column %d, the editor's screen has it at row %d column %d",
-             screen.state.cursorRow, screen.state.cursorColumn, model.row, model.column);
+  const std::string differences = model.differences(screen);
+  FUZZ_CHECK(differences.empty(), "the screen differs from the editor's:\n%s", differences.c_str());
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ void TextScreen::lineEnd() {
   row_ = console::lastScrollingRow;
 }
 
+void TextScreen::eraseBack() {
+  if (column_ > 1) {
+    --column_;
+  } else if (row_ > 1) {
+    --row_;
+    column_ = console::columns;
+  }
+  // Written as the editor writes it, and the cursor put back: in column 80 the blank's line end
+  // (a scroll, on row 24) comes too.
+  const int row = row_;
+  const int column = column_;
+  write(" ");
+  moveTo(row, column);
+}
+
 void TextScreen::writeRow(const std::string& text) {
   write(text);
   if (text.size() < static_cast<std::size_t>(console::columns)) lineEnd();

@@ -30,6 +30,9 @@ class TextScreen {
   void moveTo(int row, int column);
   void write(std::string_view text);
   void lineEnd();
+  // The line editor's Backspace: the cursor one cell back (to the end of the row above from
+  // column 1), and a blank written there.
+  void eraseBack();
   // A row of a report: its characters, then the line end unless writing column 80 made it.
   void writeRow(const std::string& text);
 
