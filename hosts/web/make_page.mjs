@@ -22,7 +22,7 @@ import {fileURLToPath} from 'node:url';
 // The helpers are CommonJS, which the browser tests share; what they load stays listed in the
 // require cache, which gives the page's inputs that this script runs.
 const require = createRequire(import.meta.url);
-const {paletteFile, readPalette} = require('./palette.cjs');
+const {channelsOf, paletteFile, readPalette} = require('./palette.cjs');
 const {packScript} = require('./pack_script.cjs');
 const {endingsModule, wireModule} = require('./page_constants.cjs');
 
@@ -43,7 +43,6 @@ const read = (path) => {
 // The 16 PC colours (console/palette.txt): the style names them --pc0 to --pc15, and the
 // classes f0 to f15 (the character) and b0 to b7 (the cell) give them.
 const palette = readPalette();
-const rgb = (colour) => [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
 const hex = (channels) =>
   `#${channels.map((c) => Math.round(c).toString(16).padStart(2, '0')).join('')}`;
 
@@ -62,11 +61,11 @@ function luminance(channels) {
 }
 function printedText(colour, n) {
   if (n === lightGrey || n === white) return '#000000';
-  let channels = rgb(colour);
+  let channels = channelsOf(colour);
   while (1.05 / (luminance(channels) + 0.05) < 7) channels = channels.map((c) => c * 0.98);
   return hex(channels);
 }
-const printedCell = (colour) => hex(rgb(colour).map((c) => 255 - 0.2 * (255 - c)));
+const printedCell = (colour) => hex(channelsOf(colour).map((c) => 255 - 0.2 * (255 - c)));
 
 const colourRules = [
   `:root { ${palette.map((colour, n) => `--pc${n}: ${colour};`).join(' ')} }\n`,
@@ -84,7 +83,7 @@ const colourRules = [
 // the colour and then nothing, each for `delay` hundredths of a second, for ever; the still one
 // shows the colour, one frame and no more.
 function pixelPictures(colour, delay) {
-  const [r, g, b] = rgb(colour);
+  const [r, g, b] = channelsOf(colour);
   const frame = (transparent, lzwData, hundredths) => [
     0x21, 0xf9, 4, transparent ? 0x09 : 0x08, hundredths & 0xff, hundredths >> 8, 1, 0,  // timing, disposal
     0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,  // the frame covers the one pixel

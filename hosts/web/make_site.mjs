@@ -9,7 +9,7 @@ import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {deflateSync} from 'node:zlib';
-import {readPalette} from './palette.cjs';
+import {channelsOf, readPalette} from './palette.cjs';
 
 const [pageFile, folder] = process.argv.slice(2);
 const sources = dirname(fileURLToPath(import.meta.url));
@@ -47,10 +47,7 @@ function png(size, pixel) {
   for (let y = 0; y < size; y++) {
     const line = y * (1 + 3 * size);  // each line starts with filter 0, none
     for (let x = 0; x < size; x++) {
-      const colour = palette[pixel(x, y)];
-      for (let i = 0; i < 3; i++) {
-        raw[line + 1 + 3 * x + i] = parseInt(colour.slice(1 + 2 * i, 3 + 2 * i), 16);
-      }
+      raw.set(channelsOf(palette[pixel(x, y)]), line + 1 + 3 * x);
     }
   }
   return Buffer.concat([

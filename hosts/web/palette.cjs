@@ -20,4 +20,7 @@ function readPalette(file = paletteFile) {
   return colours;
 }
 
-module.exports = {paletteFile, readPalette};
+// A colour's red, green and blue, 0 to 255, from its '#rrggbb'.
+const channelsOf = (colour) => [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
+
+module.exports = {channelsOf, paletteFile, readPalette};
