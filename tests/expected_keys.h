@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/key.h"
 #include "console/line_input.h"
@@ -32,6 +33,24 @@ inline Key altAt(char usPlace) {
 inline constexpr Key nul = Key::scan(console::scan::ctrlAt);
 inline Key c(int code) {
   return Key::character(static_cast<std::uint8_t>(code));
+}
+
+// Keys as a line of text for a comparison: Enter as {Enter}, Tab as {Tab}, a printable character
+// as itself, any other key by its name in braces.
+inline std::string keysText(const std::vector<Key>& keys) {
+  std::string out;
+  for (const Key& key : keys) {
+    if (key == Key::character(console::code::enter)) {
+      out += "{Enter}";
+    } else if (key == Key::character('\t')) {
+      out += "{Tab}";
+    } else if (key.kind == Key::Kind::character && key.code >= 32 && key.code <= 126) {
+      out += static_cast<char>(key.code);
+    } else {
+      out += "{" + key.name() + "}";
+    }
+  }
+  return out;
 }
 
 // The keys of `script` typed into one entry leave it holding `typed` and its row showing it, with

@@ -6,24 +6,14 @@
 #include <string_view>
 
 #include "console/paste.h"
+#include "tests/expected_keys.h"
 
 namespace {
 
 using namespace std::string_literals;
-using console::Key;
 
 std::string typed(std::string_view text) {
-  std::string out;
-  for (const Key& key : console::pasteKeys(text)) {
-    if (key == Key::character(console::code::enter)) {
-      out += "{Enter}";
-    } else if (key.kind == Key::Kind::character && key.code >= 32 && key.code <= 126) {
-      out += static_cast<char>(key.code);
-    } else {
-      out += "{" + key.name() + "}";
-    }
-  }
-  return out;
+  return expected::keysText(console::pasteKeys(text));
 }
 
 struct Case {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/windows/input_batch.h"
+#include "tests/expected_keys.h"
 
 namespace {
 
@@ -95,23 +96,6 @@ Read with(Read read, const KEY_EVENT_RECORD& e, std::size_t at) {
   return read;
 }
 
-// Enter as {Enter}, Tab as {Tab}, a printable character as itself, any other key by its name.
-std::string shown(const std::vector<Key>& keys) {
-  std::string out;
-  for (const Key& key : keys) {
-    if (key == Key::character(console::code::enter)) {
-      out += "{Enter}";
-    } else if (key == Key::character('\t')) {
-      out += "{Tab}";
-    } else if (key.kind == Key::Kind::character && key.code >= 32 && key.code <= 126) {
-      out += static_cast<char>(key.code);
-    } else {
-      out += "{" + key.name() + "}";
-    }
-  }
-  return out;
-}
-
 struct Case {
   const char* what;
   std::vector<Read> reads;
@@ -168,7 +152,7 @@ TEST(WindowsPaste, ARowPastedIsTypedByThePasteRuleAndATabTypedIsATab) {
       keys.insert(keys.end(), got.keys.begin(), got.keys.end());
       breakKey = breakKey || got.breakKey;
     }
-    EXPECT_EQ(shown(keys), c.keys) << c.what;
+    EXPECT_EQ(expected::keysText(keys), c.keys) << c.what;
     EXPECT_EQ(breakKey, c.breakKey) << c.what;
   }
 }
