@@ -77,13 +77,6 @@ function flagsOf(event) {
          (event.altKey ? altFlag : 0) | (altGraph ? altGraphFlag : 0) |
          (selectedText() ? textSelectedFlag : 0);
 }
-function keyOf(key, code, flags) {
-  const answer = keyOfProgram(key, code, flags);
-  if (answer === keyBreak) return 'break';
-  if (answer === keyBrowser) return 'browser';
-  if (answer < 0) return null;
-  return answer >= secondKey ? [answer % secondKey, Math.floor(answer / secondKey)] : answer;
-}
 function connect(keyOfInProgram, pasteKeysInProgram) {
   keyOfProgram = keyOfInProgram;
   pasteKeysOfProgram = pasteKeysInProgram;
@@ -93,18 +86,20 @@ function connect(keyOfInProgram, pasteKeysInProgram) {
     if (code === undefined) {
       pasteText(key);  // a paste
     } else {
-      act(keyOf(key, code, flags));
+      act(keyOfProgram(key, code, flags));
     }
   }
 }
 
-function act(key) {
-  if (key === 'break') {
+// What the program answers for a key event: the break key, one key or two to type (the first
+// plus secondKey times the second), or, below 0, no key (nothing, or a key left to the browser).
+function act(answer) {
+  if (answer === keyBreak) {
     pressBreak();
-  } else if (Array.isArray(key)) {
-    push(...key);
-  } else if (key !== null && key !== 'browser') {
-    push(key);
+  } else if (answer >= secondKey) {
+    push(answer % secondKey, Math.floor(answer / secondKey));
+  } else if (answer >= 0) {
+    push(answer);
   }
 }
 
@@ -161,10 +156,10 @@ window.addEventListener('keydown', (event) => {
     if (browserKey) event.preventDefault();
     return;
   }
-  const key = keyOf(event.key, event.code, flagsOf(event));
-  if (key === 'browser') return;
-  if (key !== null || browserKey) event.preventDefault();
-  act(key);
+  const answer = keyOfProgram(event.key, event.code, flagsOf(event));
+  if (answer === keyBrowser) return;
+  if (answer >= 0 || answer === keyBreak || browserKey) event.preventDefault();
+  act(answer);
 }, true);
 
 // Text is typed: each character as its key, a line break (CR, LF or both) as Enter.
