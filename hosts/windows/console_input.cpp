@@ -69,10 +69,9 @@ KeyAction keyAction(const KEY_EVENT_RECORD& event) {
   const WCHAR character = event.uChar.UnicodeChar;
 
   if (!event.bKeyDown) {
-    // A character typed as Alt with its number on the keypad comes when Alt is let go.
-    if (virtualKey == VK_MENU && character >= 1 && character <= 255) {
-      return pc_keyboard::keyAction({.character = character});
-    }
+    // A character typed as Alt with its number on the keypad comes when Alt is let go (the key
+    // mapping types only characters 1-255).
+    if (virtualKey == VK_MENU) return pc_keyboard::keyAction({.character = character});
     return {};
   }
   if (virtualKey == VK_CANCEL) return {Kind::breakKey};  // Ctrl+Break
